@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// A named set of key-value pairs kept on the device.
+class Box {
+ public:
+  explicit Box(std::string name, nlohmann::json values = nlohmann::json::object());
+
+  const std::string& name() const { return name_; }
+  std::optional<nlohmann::json> get(const std::string& key) const;
+  // Changes the box in memory only; save it through its store.
+  void set(const std::string& key, nlohmann::json value);
+  const nlohmann::json& values() const { return values_; }
+
+ private:
+  std::string name_;
+  nlohmann::json values_;
+};
+
+class BoxStore {
+ public:
+  virtual ~BoxStore() = default;
+  // A box never saved comes back empty, as does one that cannot be read.
+  virtual std::shared_ptr<Box> load(const std::string& name) = 0;
+  // Whether the box reached the device.
+  virtual bool save(const Box& box) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ad_network.h"
+#include "platform/audio.h"
+#include "platform/box_store.h"
+#include "platform/clock.h"
+#include "platform/deferred_actions.h"
+#include "platform/display.h"
+#include "platform/display_config.h"
+#include "platform/random.h"
+#include "platform/scene_manager.h"
+#include "platform/scheduler.h"
+#include "platform/stage.h"
+#include "platform/system_services.h"
+#include "platform/touch_dispatcher.h"
+#include "platform/trace.h"
+
+namespace platform {
+
+// The engine's core: everything that runs the same in a window, a scripted run and a test.
+struct Engine {
+  Engine(DisplayConfig config, const FontMetrics& metrics);
+
+  DisplayConfig config;
+  Clock clock;
+  Trace trace{clock};
+  DeferredActions deferred;
+  Scheduler scheduler{clock, deferred, trace};
+  Stage stage;
+  Display display;
+  SceneManager scenes{stage, scheduler, deferred, trace};
+  TouchDispatcher touches{stage, deferred, trace};
+};
+
+// What the platform offers the game beyond the engine. Every service already traces its calls.
+struct Services {
+  Audio& audio;
+  BoxStore& boxes;
+  SystemServices& system;
+  Random& random;
+  // Makes the named advert network; the desktop's have no fill.
+  std::function<std::unique_ptr<AdNetwork>(const std::string& name)> adNetwork;
+};
+
+}  // namespace platform
