@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// How scaled images are sampled; the renderer reads it when it draws.
+enum class ImageFilter { Nearest, Linear };
+
 struct TextOptions {
   std::string text;
   std::string font;
@@ -33,10 +36,13 @@ class Display {
   std::shared_ptr<Text> newText(Group& parent, const TextOptions& options);
 
   const FontMetrics& metrics() const { return metrics_; }
+  ImageFilter imageFilter() const { return imageFilter_; }
+  void setImageFilter(ImageFilter filter) { imageFilter_ = filter; }
 
  private:
   const FontMetrics& metrics_;
   Trace& trace_;
+  ImageFilter imageFilter_ = ImageFilter::Linear;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/display_object.h"
 #include "platform/text_layout.h"
+#include "platform/trace.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ class ImageButton : public Image {
   }
   bool takesTouches() const override { return enabled_ && hasTouchHandler(); }
   bool isEnabled() const { return enabled_; }
+  // A disabled button lets presses through to whatever lies under it.
   void setEnabled(bool enabled) { enabled_ = enabled; }
 
  private:
@@ -47,15 +49,19 @@ class RoundedRect : public DisplayObject {
 };
 
 // Text on one line, or wrapped to a width; every line is centred in the text's box.
+// Given a trace, it writes `text NAME "TEXT" font=FONT size=S` whenever what it shows changes.
 class Text : public DisplayObject {
  public:
   Text(const FontMetrics& metrics, std::string text, std::string font, double fontSize,
-       double wrapWidth);
+       double wrapWidth, Trace* trace = nullptr);
   void accept(DisplayVisitor& visitor) const override;
   Size size() const override { return layout_.size; }
 
   const std::string& text() const { return text_; }
+  // Lays the text out again; the same text again changes (and traces) nothing.
   void setText(std::string text);
+  // Writes the text's trace line (a no-op without a trace).
+  void traceShown() const;
   const std::string& font() const { return font_; }
   double fontSize() const { return fontSize_; }
   double wrapWidth() const { return wrapWidth_; }
@@ -67,6 +73,7 @@ class Text : public DisplayObject {
   std::string font_;
   double fontSize_;
   double wrapWidth_;
+  Trace* trace_;
   TextLayout layout_;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/deferred_actions.h"
@@ -15,32 +16,41 @@
 
 namespace platform {
 
+// Fades the old view out over the first half and the new one in over the second.
 struct Fade {
   Millis duration;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
-// Scenes by name, created on their first request. A request made while a callback runs is
-// applied after it returns, in order. A request for the scene that is current, or already
-// the target of the transition under way, changes nothing.
+// Scenes by name, created on their first request. A request or removal made while a callback
+// runs is applied after it returns, in order; one made during a transition is applied when
+// the transition ends. A request for the scene that is current, or already the target of the
+// transition under way, changes nothing. For B requested while A is current the hooks run as:
+// exit A, load B and create B (the first time), the transition, enter B.
 class SceneManager {
  public:
   SceneManager(Stage& stage, Scheduler& scheduler, DeferredActions& deferred, Trace& trace)
       : stage_(stage), scheduler_(scheduler), deferred_(deferred), trace_(trace) {}
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
   ~SceneManager();
 
   void add(std::string name, SceneFactory factory);
 
+  // Both throw std::invalid_argument for a name never added.
   void request(const std::string& name);
   void request(const std::string& name, Fade fade);
   // Destroys the scene's view and unloads it; nothing if it is not loaded.
   void remove(const std::string& name);
 
   bool inTransition() const { return transition_.has_value(); }
+  // The scene entered last; it stays current while a transition away from it runs, and is
+  // empty once it has been removed.
   const std::string& current() const { return current_; }
   bool isLoaded(const std::string& name) const { return loaded_.contains(name); }
-  // Lives as long as the scene stays loaded: a guard for timers that refer to it.
+  // Lives as long as the scene stays loaded (already expired if it is not): a guard for
+  // timers that refer to it.
   std::weak_ptr<const void> aliveToken(const std::string& name) const;
 
  private:
@@ -52,19 +62,27 @@ class SceneManager {
   struct Transition {
     std::string from;
     std::string to;
+    // Guards the transition's tween callbacks: they do nothing once it has ended.
     std::shared_ptr<bool> live = std::make_shared<bool>(true);
   };
 
+  // Runs `action` once no callback runs, as one callback scope of its own, so that what the
+  // hooks it calls defer waits until the whole action is done. Nothing once the manager died.
+  void later(std::function<void()> action);
   void apply(const std::string& name, std::optional<Fade> fade);
   void applyRemove(const std::string& name);
   Loaded& ensureLoaded(const std::string& name);
-  void finishTransition();
+  void startFade(const std::string& from, const std::string& to, Fade fade);
+  void finishTransition(bool enter);
   void callScene(const std::function<void()>& fn);
+  // The loaded scene's view, or null.
+  std::shared_ptr<Group> viewOf(const std::string& name) const;
 
   Stage& stage_;
   Scheduler& scheduler_;
   DeferredActions& deferred_;
   Trace& trace_;
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
   std::map<std::string, SceneFactory> factories_;
   std::map<std::string, Loaded> loaded_;
   std::string current_;

@@ -13,17 +13,19 @@ namespace platform {
 
 class DisplayObject;
 
-// Target values of a tween; properties left empty keep their value.
+// Target values of a tween; properties left empty keep their value. The defaults are spelled
+// out so that designated initializers (TweenTo{.alpha = 0.0}) compile without warnings.
 struct TweenTo {
-  std::optional<double> x;
-  std::optional<double> y;
-  std::optional<double> alpha;
-  std::optional<double> xScale;
-  std::optional<double> yScale;
+  std::optional<double> x = std::nullopt;
+  std::optional<double> y = std::nullopt;
+  std::optional<double> alpha = std::nullopt;
+  std::optional<double> xScale = std::nullopt;
+  std::optional<double> yScale = std::nullopt;
 };
 
 // One-shot timers and linear property tweens on the one clock. Nothing here can be
 // cancelled: a timer given a guard, or a tween whose target has gone, simply does nothing.
+// Every callback runs inside a deferred-actions scope, with the clock at its own due time.
 class Scheduler {
  public:
   Scheduler(Clock& clock, DeferredActions& deferred, Trace& trace)
@@ -34,12 +36,14 @@ class Scheduler {
   void after(Millis delay, std::weak_ptr<const void> guard, std::function<void()> fn);
 
   // Moves the target's properties from their values now to `to` over `duration`, then calls
-  // onComplete. Dropped, without the call, once the target is removed from the stage.
+  // onComplete. Dropped, without the call, once the target is removed from the stage. Even a
+  // zero duration completes at the next advance, never inside this call.
   void tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
              std::function<void()> onComplete = {});
 
-  // Runs every timer and tween step due up to `t`, in time order, with the clock at each
-  // event's own time, and leaves the clock at `t`.
+  // Runs every timer and tween completion due up to `t`, in time order (ties in the order
+  // made), with the clock at each event's own time; then sets the running tweens to their
+  // values at `t` and leaves the clock there.
   void advanceTo(Millis t);
   void advanceBy(Millis d) { advanceTo(clock_.now() + d); }
 
@@ -54,7 +58,15 @@ class Scheduler {
     std::function<void()> fn;
   };
   struct Tween;
+  struct Due;
 
+  void addTimer(Millis delay, std::optional<std::weak_ptr<const void>> guard,
+                std::function<void()> fn);
+  // The first timer or tween completion due by `limit`, if any.
+  std::optional<Due> earliestDue(Millis limit) const;
+  void fireTimer(std::size_t index);
+  void completeTween(std::size_t index);
+  // Writes every live tween's values at `t` and drops those whose target has gone.
   void stepTweens(Millis t);
 
   Clock& clock_;

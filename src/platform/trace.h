@@ -18,7 +18,8 @@ class Trace {
   bool enabled() const { return out_ != nullptr; }
   void write(std::string_view event, std::string_view details = {});
 
-  // TEXT with line breaks written as \n and quotes and backslashes escaped, for one-line output.
+  // TEXT in double quotes, with line breaks written as \n and quotes and backslashes escaped, for
+  // one-line output: a"b becomes "a\"b".
   static std::string quote(std::string_view text);
 
  private:

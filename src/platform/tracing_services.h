@@ -46,7 +46,7 @@ class TracingSystem : public SystemServices {
   std::string platformName() const override { return inner_.platformName(); }
   std::string platformVersion() const override { return inner_.platformVersion(); }
   void openUrl(const std::string& url) override;
-  void print(const std::string& line) override { inner_.print(line); }
+  void print(const std::string& line) override;
 
  private:
   SystemServices& inner_;

@@ -12,8 +12,9 @@ namespace platform::sdl {
 
 // Finds the installed face for each of the game's system font names through fontconfig
 // ("marker felt" -> a felt-tip marker face, "chalkduster" -> a chalk face, "arial" -> a
-// metric-compatible Arial) and opens it with SDL_ttf at the sizes asked for.
-// Needs TTF_Init to have run. Metrics are in content units: a size-S font is opened at S.
+// metric-compatible Arial) and opens it with SDL_ttf at the sizes asked for. Starts SDL_ttf
+// itself, so it measures without a window. Metrics are in content units: a size-S font is
+// opened at S. A face that is not installed falls back to fontconfig's choice, with a warning.
 class FontLibrary : public FontMetrics {
  public:
   FontLibrary();
@@ -22,9 +23,10 @@ class FontLibrary : public FontMetrics {
   double lineWidth(std::string_view font, double size, std::string_view utf8) const override;
   double lineHeight(std::string_view font, double size) const override;
 
-  // The file fontconfig gave for a system font name; empty if the mapped family is missing.
+  // The file fontconfig gave for a system font name; empty only when no font is installed.
   std::string fileFor(std::string_view font) const;
-  // The opened font at a pixel size (for rendering at the output scale); a TTF_Font*.
+  // The opened font at a pixel size (for rendering at the output scale); a TTF_Font*, or null
+  // when it cannot be opened.
   void* open(std::string_view font, int pixelSize) const;
 
  private:

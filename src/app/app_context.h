@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/game_state.h"
+#include "app/settings.h"
+#include "app/store_links.h"
+#include "content/question_bank.h"
+#include "platform/engine.h"
+
+namespace app {
+
+// Network names as they appear in the trace.
+inline constexpr const char* kVideoNetwork = "video";
+inline constexpr const char* kInterstitialOne = "interstitial1";
+inline constexpr const char* kInterstitialTwo = "interstitial2";
+inline constexpr const char* kSurveyNetwork = "survey";
+inline constexpr const char* kVideoTwoNetwork = "video2";
+
+struct AdNetworks {
+  std::unique_ptr<platform::AdNetwork> video;  // the main video network: the only one shown
+  std::unique_ptr<platform::AdNetwork> interstitialOne;
+  std::unique_ptr<platform::AdNetwork> interstitialTwo;
+  std::unique_ptr<platform::AdNetwork> survey;
+  std::unique_ptr<platform::AdNetwork> videoTwo;  // preloaded, never initialised
+};
+
+// What start-up publishes for every scene; it lives for the whole run.
+struct AppContext {
+  AppContext(platform::Engine& engine, platform::Services& services, Settings settings,
+             content::QuestionBank bank)
+      : engine(engine),
+        services(services),
+        settings(std::move(settings)),
+        question_t(std::move(bank)),
+        storeLinks(makeStoreLinks(this->settings)),
+        googleAppID(this->settings.googleAppID),
+        networkTwoPlacement(this->settings.networkTwoPlacement) {}
+
+  platform::Engine& engine;
+  platform::Services& services;
+  const Settings settings;
+
+  int w = 0;
+  int h = 0;
+  const content::QuestionBank question_t;
+  const StoreLinks storeLinks;
+  const std::string googleAppID;
+  const std::string networkTwoPlacement;
+
+  platform::Sound click;
+  platform::Sound cheers;
+  std::shared_ptr<platform::Box> myData1;  // "skips"
+  std::shared_ptr<platform::Box> myData2;  // "removes"
+  std::shared_ptr<platform::Box> myData3;  // "hints"
+  AdNetworks ads;
+
+  GameState state;
+
+  platform::SceneManager& scenes() { return engine.scenes; }
+  platform::Display& display() { return engine.display; }
+};
+
+}  // namespace app

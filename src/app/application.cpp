@@ -1,0 +1,75 @@
+#include "app/application.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/stored_counters.h"
+#include "content/bank_error.h"
+
+namespace app {
+namespace {
+
+// The networks report how their initialisation went; the game acts on none of it.
+void ignoreAdEvent(const std::string& /*event*/) {}
+
+void initialiseAdverts(AdNetworks& ads, const Settings& s) {
+  ads.video->init({{{"appId", s.videoAppID}}, {}});
+  ads.interstitialOne->init({{{"sdkKey", s.networkOneKey}}, ignoreAdEvent});
+  ads.interstitialTwo->init(
+      {{{"accountId", s.networkTwoAccount}, {"logLevel", "debug"}, {"userConsent", "true"}},
+       ignoreAdEvent});
+  ads.survey->init({{{"apiKey", s.surveyKey}}, ignoreAdEvent});
+}
+
+}  // namespace
+
+int Application::start(platform::Engine& engine, platform::Services& services,
+                       const platform::LaunchOptions& options, std::ostream& errors) {
+  const std::filesystem::path assets = options.assets.value_or("assets");
+  const std::filesystem::path bankFile = assets / "questions.json";
+  try {
+    // Checked before anything happens, so a bad file changes nothing on the device.
+    Settings settings =
+        loadSettings(options.settings.value_or((assets / "settings.json").string()));
+
+    services.system.hideStatusBar();
+    services.system.setImmersiveSticky();
+    engine.trace.write("bank.load", bankFile.filename().string());
+    context_ = std::make_unique<AppContext>(engine, services, std::move(settings),
+                                            content::QuestionBank::load(bankFile));
+  } catch (const SettingsError& e) {
+    errors << "tavin-trivia: " << e.what() << '\n';
+    return 2;
+  } catch (const content::BankError& e) {
+    errors << "tavin-trivia: " << e.what() << '\n';
+    return 2;
+  }
+  AppContext& ctx = *context_;
+  ctx.w = engine.config.contentWidth;
+  ctx.h = engine.config.contentHeight;
+  ctx.ads.video = services.adNetwork(kVideoNetwork);
+  ctx.ads.survey = services.adNetwork(kSurveyNetwork);
+  ctx.ads.videoTwo = services.adNetwork(kVideoTwoNetwork);
+  ctx.ads.interstitialTwo = services.adNetwork(kInterstitialTwo);
+  ctx.ads.interstitialOne = services.adNetwork(kInterstitialOne);
+
+  // SDL2 has one scale mode for both directions, so magnification cannot be "nearest" while
+  // minification is "linear"; linear serves both and keeps scaled art smooth.
+  engine.display.setImageFilter(platform::ImageFilter::Linear);
+
+  StoredBoxes boxes = loadStoredCounters(services.boxes, services.system, ctx.state);
+  ctx.myData1 = boxes.myData1;
+  ctx.myData2 = boxes.myData2;
+  ctx.myData3 = boxes.myData3;
+
+  ctx.click = services.audio.load("click.mp3");
+  ctx.cheers = services.audio.load("cheers.mp3");
+
+  initialiseAdverts(ctx.ads, ctx.settings);
+
+  registrar_(ctx);
+  engine.scenes.request("start");
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/app_context.h"
+#include "platform/launch_options.h"
+
+namespace app {
+
+// The launch: validates the configuration, runs the start-up sequence once and keeps what it
+// published alive for the rest of the run.
+class Application {
+ public:
+  // Registers every scene by name; called once the context exists, before the first request.
+  using SceneRegistrar = std::function<void(AppContext&)>;
+
+  explicit Application(SceneRegistrar registrar) : registrar_(std::move(registrar)) {}
+
+  // 0 when the title has been requested; 2 when the settings or the question bank are bad
+  // (one line on `errors` naming the file and the field).
+  int start(platform::Engine& engine, platform::Services& services,
+            const platform::LaunchOptions& options, std::ostream& errors);
+
+  AppContext* context() { return context_.get(); }
+
+ private:
+  SceneRegistrar registrar_;
+  std::unique_ptr<AppContext> context_;
+};
+
+}  // namespace app

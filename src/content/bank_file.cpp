@@ -1,0 +1,77 @@
+#include "content/bank_file.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "content/bank_error.h"
+
+namespace content {
+namespace {
+
+// The real bank is a few tens of kilobytes; anything this big is not one.
+constexpr std::uintmax_t kMaxBytes = 1 << 20;
+
+std::string readAll(const std::filesystem::path& file) {
+  const std::string source = file.string();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) throw BankError(source + ": cannot be read");
+  const auto bytes = std::filesystem::file_size(file, error);
+  if (error) throw BankError(source + ": cannot be read");
+  if (bytes > kMaxBytes) throw BankError(source + ": too large to be a question bank");
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) throw BankError(source + ": cannot be read");
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Line and column the way the parser counts them: the byte it stopped at is included, and
+// running past the end counts as one more column.
+std::string position(const std::string& text, std::size_t byte) {
+  int line = 1;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < byte; ++i) {
+    if (i < text.size() && text[i] == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+nlohmann::json readBankFile(const std::filesystem::path& file) {
+  const std::string source = file.string();
+  const std::string text = readAll(file);
+  std::set<std::string> seen;
+  std::optional<std::string> repeated;
+  const auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& key) {
+    if (event == nlohmann::json::parse_event_t::key && depth == 1 && !repeated) {
+      if (!seen.insert(key.get<std::string>()).second) repeated = key.get<std::string>();
+    }
+    return true;
+  };
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(text, noteKeys);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw BankError(source + ": not valid JSON (" + position(text, e.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    throw BankError(source + ": not valid JSON");
+  }
+  if (repeated) {
+    throw BankError(
+        source + ": key " +
+        nlohmann::json(*repeated).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        ": appears more than once");
+  }
+  return parsed;
+}
+
+}  // namespace content

@@ -1,0 +1,136 @@
+#include "platform/sdl/draw_visitor.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/sdl/image_textures.h"
+#include "platform/sdl/text_textures.h"
+
+namespace platform::sdl {
+
+namespace {
+
+Uint8 channel(double value) {
+  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+std::uint32_t packRgb(const Color& c) {
+  return (std::uint32_t{channel(c.r)} << 16) | (std::uint32_t{channel(c.g)} << 8) | channel(c.b);
+}
+
+SDL_RendererFlip flipOf(const Transform& t) {
+  int flip = SDL_FLIP_NONE;
+  if (t.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (t.sy < 0) flip |= SDL_FLIP_VERTICAL;
+  return static_cast<SDL_RendererFlip>(flip);
+}
+
+// The pixel rectangle of a local box of `size` centred on (cx, cy).
+SDL_FRect pixelRect(const Transform& t, Point centre, Size size) {
+  const Point a = t.apply({centre.x - size.width / 2, centre.y - size.height / 2});
+  const Point b = t.apply({centre.x + size.width / 2, centre.y + size.height / 2});
+  return {static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
+          static_cast<float>(std::abs(b.x - a.x)), static_cast<float>(std::abs(b.y - a.y))};
+}
+
+void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dest,
+                 const Transform& t, const Color& tint, double alpha) {
+  SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, channel(alpha));
+  SDL_RenderCopyExF(renderer, texture, nullptr, &dest, 0, nullptr, flipOf(t));
+}
+
+// Perimeter of a rounded box centred on the origin, corner by corner, in local units.
+std::vector<Point> roundedOutline(Size size, double radius, int segments) {
+  const double hw = size.width / 2, hh = size.height / 2;
+  const double r = std::clamp(radius, 0.0, std::min(hw, hh));
+  const Point corners[] = {
+      {hw - r, hh - r}, {-(hw - r), hh - r}, {-(hw - r), -(hh - r)}, {hw - r, -(hh - r)}};
+  std::vector<Point> outline;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int i = 0; i <= segments; ++i) {
+      const double angle = (corner + static_cast<double>(i) / segments) * std::numbers::pi / 2;
+      outline.push_back(
+          {corners[corner].x + r * std::cos(angle), corners[corner].y + r * std::sin(angle)});
+    }
+  }
+  return outline;
+}
+
+}  // namespace
+
+void DrawVisitor::visit(const Group& group) {
+  if (!group.isVisible()) return;
+  const Transform parent = transform_;
+  const double parentAlpha = alpha_;
+  transform_ = parent.then(group.localTransform());
+  alpha_ = parentAlpha * group.alpha();
+  if (alpha_ > 0) {
+    for (const auto& child : group.children()) child->accept(*this);
+  }
+  transform_ = parent;
+  alpha_ = parentAlpha;
+}
+
+void DrawVisitor::visit(const Image& image) {
+  const double alpha = alpha_ * image.alpha();
+  if (!image.isVisible() || alpha <= 0) return;
+  SDL_Texture* texture = images_.get(image.file());
+  if (!texture) return;
+  const Transform t = transform_.then(image.localTransform());
+  drawTexture(renderer_, texture, pixelRect(t, {}, image.size()), t, image.fillColor(), alpha);
+}
+
+void DrawVisitor::visit(const RoundedRect& rect) {
+  const double alpha = alpha_ * rect.alpha();
+  if (!rect.isVisible() || alpha <= 0) return;
+  const Transform t = transform_.then(rect.localTransform());
+  const double radiusPixels = rect.radius() * std::max(std::abs(t.sx), std::abs(t.sy));
+  const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), 2, 16);
+  const Color& c = rect.fillColor();
+  const SDL_Color color{channel(c.r), channel(c.g), channel(c.b), channel(alpha)};
+  std::vector<SDL_Vertex> vertices;
+  const Point centre = t.apply({});
+  vertices.push_back({{static_cast<float>(centre.x), static_cast<float>(centre.y)}, color, {}});
+  for (const Point& p : roundedOutline(rect.size(), rect.radius(), segments)) {
+    const Point q = t.apply(p);
+    vertices.push_back({{static_cast<float>(q.x), static_cast<float>(q.y)}, color, {}});
+  }
+  const int rim = static_cast<int>(vertices.size()) - 1;
+  std::vector<int> indices;
+  for (int i = 1; i <= rim; ++i) indices.insert(indices.end(), {0, i, i % rim + 1});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
+}
+
+void DrawVisitor::visit(const Text& text) {
+  const double alpha = alpha_ * text.alpha();
+  const auto& lines = text.lines();
+  if (!text.isVisible() || alpha <= 0 || lines.empty()) return;
+  const Transform t = transform_.then(text.localTransform());
+  const double xScale = std::abs(t.sx), yScale = std::abs(t.sy);
+  const int pixelSize = static_cast<int>(std::lround(text.fontSize() * yScale));
+  if (pixelSize < 1) return;
+  const Size box = text.size();
+  const double lineHeight = box.height / static_cast<double>(lines.size());
+  const std::uint32_t rgb = packRgb(text.fillColor());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextTexture line = texts_.get(text.font(), pixelSize, lines[i], rgb);
+    if (!line.texture) continue;
+    // Drawn at its own pixel size, so the glyphs stay sharp; only a non-uniform scale stretches.
+    const Point centre =
+        t.apply({0, -box.height / 2 + (static_cast<double>(i) + 0.5) * lineHeight});
+    const double width = line.width * xScale / yScale;
+    const SDL_FRect dest{static_cast<float>(centre.x - width / 2),
+                         static_cast<float>(centre.y - line.height / 2.0),
+                         static_cast<float>(width), static_cast<float>(line.height)};
+    drawTexture(renderer_, line.texture, dest, t, kWhite, alpha);
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,111 @@
+#include "platform/sdl/font_library.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/system_fonts.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Without any font file the layout still needs numbers: a rough average advance.
+constexpr double kFallbackAdvance = 0.5;
+constexpr double kFallbackLineHeight = 1.2;
+
+int pixelSizeFor(double size) {
+  return std::max(1, static_cast<int>(std::lround(size)));
+}
+
+double codePoints(std::string_view utf8) {
+  return static_cast<double>(std::ranges::count_if(
+      utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+struct FontLibrary::Impl {
+  // SDL_ttf counts its starts, so each library's TTF_Quit undoes only its own TTF_Init.
+  bool started = false;
+  std::map<std::string, std::string, std::less<>> files;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::set<std::string> failed;
+
+  std::string resolve(std::string_view font) const;
+  void warnOnce(const std::string& key, const std::string& message);
+};
+
+std::string FontLibrary::Impl::resolve(std::string_view font) const {
+  const FontFace face = systemFontFace(font).value_or(FontFace{std::string(font), "Regular"});
+  const FontMatch match = matchFont(face);
+  if (match.file.empty()) {
+    std::cerr << "font \"" << font << "\": no font is installed\n";
+  } else if (!match.hasFamily(face.family)) {
+    std::cerr << "font \"" << font << "\": " << face.family << " is not installed; using "
+              << match.file << '\n';
+  }
+  return match.file;
+}
+
+void FontLibrary::Impl::warnOnce(const std::string& key, const std::string& message) {
+  if (failed.insert(key).second) std::cerr << message << '\n';
+}
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
+  if (TTF_Init() == 0) {
+    impl_->started = true;
+  } else {
+    std::cerr << "cannot start SDL_ttf: " << TTF_GetError() << '\n';
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  for (const auto& [key, font] : impl_->fonts) {
+    if (font) TTF_CloseFont(font);
+  }
+  if (impl_->started) TTF_Quit();
+}
+
+std::string FontLibrary::fileFor(std::string_view font) const {
+  if (const auto found = impl_->files.find(font); found != impl_->files.end()) return found->second;
+  std::string file = impl_->resolve(font);
+  impl_->files.emplace(std::string(font), file);
+  return file;
+}
+
+void* FontLibrary::open(std::string_view font, int pixelSize) const {
+  if (!impl_->started) return nullptr;
+  const std::string file = fileFor(font);
+  if (file.empty()) return nullptr;
+  const auto key = std::make_pair(file, std::max(1, pixelSize));
+  if (const auto found = impl_->fonts.find(key); found != impl_->fonts.end()) return found->second;
+  TTF_Font* opened = TTF_OpenFont(file.c_str(), key.second);
+  if (!opened) impl_->warnOnce(file, "cannot open font " + file + ": " + TTF_GetError());
+  impl_->fonts.emplace(key, opened);  // a failure is remembered too, so it is tried once
+  return opened;
+}
+
+double FontLibrary::lineWidth(std::string_view font, double size, std::string_view utf8) const {
+  const int px = pixelSizeFor(size);
+  auto* ttf = static_cast<TTF_Font*>(open(font, px));
+  if (!ttf) return codePoints(utf8) * kFallbackAdvance * size;
+  if (utf8.empty()) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(ttf, std::string(utf8).c_str(), &w, &h) != 0) return 0;
+  return w * size / px;
+}
+
+double FontLibrary::lineHeight(std::string_view font, double size) const {
+  const int px = pixelSizeFor(size);
+  auto* ttf = static_cast<TTF_Font*>(open(font, px));
+  if (!ttf) return kFallbackLineHeight * size;
+  const int skip = TTF_FontLineSkip(ttf);
+  return (skip > 0 ? skip : TTF_FontHeight(ttf)) * size / px;
+}
+
+}  // namespace platform::sdl

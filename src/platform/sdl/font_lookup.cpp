@@ -1,0 +1,62 @@
+#include "platform/sdl/font_lookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace platform::sdl {
+
+namespace {
+
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+const FcChar8* fcText(const std::string& s) {
+  return reinterpret_cast<const FcChar8*>(s.c_str());
+}
+
+std::vector<std::string> familiesOf(const FcPattern& match) {
+  std::vector<std::string> families;
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(&match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    families.emplace_back(reinterpret_cast<const char*>(family));
+  }
+  return families;
+}
+
+std::string lower(std::string s) {
+  std::ranges::transform(s, s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+}  // namespace
+
+bool FontMatch::hasFamily(const std::string& family) const {
+  return std::ranges::any_of(families,
+                             [&](const std::string& f) { return lower(f) == lower(family); });
+}
+
+FontMatch matchFont(const FontFace& face) {
+  const Pattern pattern(FcPatternCreate());
+  if (!pattern) return {};
+  FcPatternAddString(pattern.get(), FC_FAMILY, fcText(face.family));
+  FcPatternAddString(pattern.get(), FC_STYLE, fcText(face.style));
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+  if (!match) return {};
+  FontMatch found;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
+    found.file = reinterpret_cast<const char*>(file);
+  }
+  found.families = familiesOf(*match);
+  return found;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/sdl/input_event.h"
+#include "platform/sdl/letterbox.h"
+
+namespace platform::sdl {
+
+// The window loop's decisions, apart from SDL: where pointer input goes, when the clock
+// moves, when the app sleeps in the background and when a frame must be drawn.
+class FrameDriver {
+ public:
+  struct Hooks {
+    std::function<void()> pause;        // going to the background: silence the sound
+    std::function<void()> resume;       // back in front
+    std::function<void()> deviceReset;  // the renderer must reload its textures
+  };
+
+  FrameDriver(Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
+
+  // Pointer positions are in output pixels; `box` maps them to content units.
+  void handle(const InputEvent& event, const Letterbox& box);
+  // Moves the clock on by the real time since the last frame; nothing while paused.
+  void frame(Millis elapsed);
+
+  bool paused() const { return paused_; }
+  bool quitRequested() const { return quit_; }
+  // Something on the stage changed since the last drawn frame, or the window needs it.
+  bool needsDraw() const;
+  void drawn();
+
+ private:
+  void pause();
+  void resume();
+
+  Engine& engine_;
+  Hooks hooks_;
+  bool paused_ = false;
+  bool quit_ = false;
+  bool forceDraw_ = true;
+  unsigned long drawnRevision_ = 0;
+};
+
+}  // namespace platform::sdl

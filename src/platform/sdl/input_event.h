@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace platform::sdl {
+
+// What the frame loop needs to know of one SDL event.
+enum class InputKind {
+  None,
+  Press,
+  Move,
+  Release,
+  Pause,        // to the background, minimised or hidden
+  Resume,       // back in front
+  Redraw,       // exposed or resized: the frame must be drawn again
+  DeviceReset,  // the renderer lost its textures
+  Quit,         // close button, Escape, Android's back key
+};
+
+struct InputEvent {
+  InputKind kind = InputKind::None;
+  Point pixel;  // output pixels, for Press, Move and Release
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/engine.h"
+#include "platform/file_box_store.h"
+#include "platform/launch_options.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_system.h"
+#include "platform/tracing_services.h"
+
+namespace platform::sdl {
+
+// The desktop's services, each behind its tracing decorator, for as long as the run lasts.
+class RuntimeServices {
+ public:
+  RuntimeServices(Engine& engine, const LaunchOptions& options, PixelSize screen,
+                  const std::filesystem::path& assetDir, const std::filesystem::path& dataDir);
+  RuntimeServices(const RuntimeServices&) = delete;
+  RuntimeServices& operator=(const RuntimeServices&) = delete;
+
+  Services& services() { return services_; }
+  SdlAudio& audio() { return audio_; }
+
+ private:
+  SdlAudio audio_;
+  TracingAudio tracedAudio_;
+  FileBoxStore boxes_;
+  TracingBoxStore tracedBoxes_;
+  SdlSystem system_;
+  TracingSystem tracedSystem_;
+  SeededRandom random_;
+  Services services_;
+};
+
+}  // namespace platform::sdl

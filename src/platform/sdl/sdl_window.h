@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "platform/system_services.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform::sdl {
+
+struct WindowOptions {
+  std::string title = "Tavin Trivia";
+  PixelSize size{450, 800};
+  bool visible = true;
+  // The software renderer draws the same pixels everywhere; scripted runs ask for it.
+  bool software = false;
+};
+
+// The window and its renderer, with the video subsystem they need. Throws
+// std::runtime_error when SDL cannot make them.
+class SdlWindow {
+ public:
+  explicit SdlWindow(const WindowOptions& options);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  unsigned int id() const;
+  // Drawing pixels; larger than the window's size on a high-density screen.
+  PixelSize outputSize() const;
+  // In the units of mouse events.
+  PixelSize windowSize() const;
+  void present();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,45 @@
+#include "platform/sdl/stage_renderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <utility>
+
+#include "platform/sdl/draw_visitor.h"
+
+namespace platform::sdl {
+
+StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontLibrary& fonts,
+                             std::filesystem::path assetDir, bool hiRes)
+    : renderer_(renderer), images_(renderer, std::move(assetDir), hiRes), texts_(renderer, fonts) {}
+
+Letterbox StageRenderer::letterbox(const Stage& stage) const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Letterbox::fit(stage.contentSize(), PixelSize{w, h});
+}
+
+void StageRenderer::draw(const Stage& stage) {
+  const Letterbox box = letterbox(stage);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Whatever reaches past the content area would otherwise show in the black strips.
+  const Rect area = box.area();
+  const SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                      static_cast<int>(std::lround(area.width)),
+                      static_cast<int>(std::lround(area.height))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  DrawVisitor visitor(renderer_, images_, texts_,
+                      Transform{box.scale, box.scale, box.offsetX, box.offsetY});
+  stage.root().accept(visitor);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.endFrame();
+}
+
+void StageRenderer::deviceReset() {
+  images_.clear();
+  texts_.clear();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/sdl/image_textures.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/text_textures.h"
+#include "platform/stage.h"
+
+struct SDL_Renderer;
+
+namespace platform::sdl {
+
+class FontLibrary;
+
+// Draws the stage at the renderer's full output resolution (no logical size, so text is
+// rasterised for the screen it lands on), letterboxed with black strips.
+class StageRenderer {
+ public:
+  StageRenderer(SDL_Renderer* renderer, const FontLibrary& fonts, std::filesystem::path assetDir,
+                bool hiRes);
+
+  // Clears the output and draws the frame; presenting it is left to the caller.
+  void draw(const Stage& stage);
+  // Where the content lands on the output as it is now.
+  Letterbox letterbox(const Stage& stage) const;
+  // The render device lost its textures: they are made again as they are drawn.
+  void deviceReset();
+
+ private:
+  SDL_Renderer* renderer_;
+  ImageTextures images_;
+  TextTextures texts_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/launch_options.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform::sdl {
+
+// Sets SDL's hints for the run; must come before the video subsystem starts. A scripted run
+// without --window gets the dummy video driver unless SDL_VIDEODRIVER names one.
+void setVideoHints(const LaunchOptions& options);
+
+// A scripted run without --window draws hidden, on the software renderer.
+WindowOptions windowOptionsFor(const LaunchOptions& options);
+
+}  // namespace platform::sdl

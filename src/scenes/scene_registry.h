@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/app_context.h"
+
+namespace scenes {
+
+// Makes every screen known to the scene manager by name.
+void registerScenes(app::AppContext& ctx);
+
+}  // namespace scenes

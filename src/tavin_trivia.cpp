@@ -1,0 +1,27 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/config.h"
+#include "platform/launch_options.h"
+#include "platform/sdl/sdl_runtime.h"
+#include "scenes/scene_registry.h"
+
+int main(int argc, char* argv[]) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  platform::ParsedOptions parsed = platform::parseLaunchOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "tavin-trivia: " << parsed.error << '\n' << platform::launchUsage();
+    return 2;
+  }
+  if (!parsed.options.assets) parsed.options.assets = TAVIN_ASSET_DIR;
+
+  app::Application application(scenes::registerScenes);
+  platform::sdl::Game game{app::configureDisplay,
+                           [&application](platform::Engine& engine, platform::Services& services,
+                                          const platform::LaunchOptions& options) {
+                             return application.start(engine, services, options, std::cerr);
+                           }};
+  return platform::sdl::run(parsed.options, game);
+}

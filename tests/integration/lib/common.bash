@@ -1,0 +1,35 @@
+# Shared by the integration scripts: each is run as `bash SCRIPT GAME SOURCE_DIR BUILD_DIR`.
+set -euo pipefail
+GAME="$1"
+SOURCE_DIR="$2"
+WORK="$(mktemp -d "${3:-/tmp}/$(basename "$0" .sh).XXXXXX")"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs a script in the game: run_script NAME 'SCRIPT LINES' [GAME OPTIONS...]
+# Leaves NAME.out (console), NAME.err, NAME.trace and NAME.status in $WORK.
+run_script() {
+  local name="$1" lines="$2"
+  shift 2
+  printf '%s\n' "$lines" >"$WORK/$name.script"
+  local status=0
+  "$GAME" --script "$WORK/$name.script" --trace "$WORK/$name.trace" "$@" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
+  echo "$status" >"$WORK/$name.status"
+}
+
+status_of() { cat "$WORK/$1.status"; }
+
+# The trace's events (second field onwards), without the times.
+events_of() { cut -d' ' -f2- "$WORK/$1.trace"; }
+
+expect_status() {
+  local got
+  got="$(status_of "$1")"
+  [ "$got" = "$2" ] || fail "$1: exit status $got, expected $2; stderr: $(cat "$WORK/$1.err")"
+}

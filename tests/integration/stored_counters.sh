@@ -1,0 +1,33 @@
+# Launches on prepared data folders: what the console shows and which boxes get written.
+source "$(dirname "$0")/lib/common.bash"
+
+# name | skips.json | removes.json | hints.json (- for no file) | console | boxes saved
+cases=(
+  'later-launch|{"skips":50}|{"removes":50}|{"hints":43}|50 50 43|'
+  'hints-missing|{"skips":50}|{"removes":50}|-|50 50 nil 50|hints'
+  'stored-zero|{"skips":50}|{"removes":50}|{"hints":0}|50 50 0|'
+  'corrupt-hints|{"skips":7}|{"removes":8}|{"hints": 4|7 8 nil 50|hints'
+  'not-a-number|{"skips":"many"}|{"removes":2.5}|{"hints":12}|nil nil 12 50 50|skips removes'
+  'out-of-range|{"skips":4294967296}|{"removes":-3}|{"hints":1}|nil -3 1 50|skips'
+)
+
+for row in "${cases[@]}"; do
+  IFS='|' read -r name skips removes hints console saved <<<"$row"
+  data="$WORK/$name"
+  mkdir -p "$data"
+  for pair in "skips:$skips" "removes:$removes" "hints:$hints"; do
+    box="${pair%%:*}" body="${pair#*:}"
+    [ "$body" = "-" ] || printf '%s' "$body" >"$data/$box.json"
+  done
+  run_script "$name" 'wait 10' --data-dir "$data"
+  expect_status "$name" 0
+  got="$(tr '\n' ' ' <"$WORK/$name.out" | sed 's/ $//')"
+  [ "$got" = "$console" ] || fail "$name: console '$got', expected '$console'"
+  got_saved="$(events_of "$name" | awk '$1 == "box.save" { print $2 }' | tr '\n' ' ' | sed 's/ $//')"
+  [ "$got_saved" = "$saved" ] || fail "$name: saved '$got_saved', expected '$saved'"
+done
+
+# The damaged file was kept aside, byte for byte, and the box rewritten whole.
+[ "$(cat "$WORK/corrupt-hints/hints.json.corrupt")" = '{"hints": 4' ] || fail "corrupt copy not kept"
+grep -q '"hints":50' "$WORK/corrupt-hints/hints.json" || fail "corrupt box not rewritten"
+echo "ok"

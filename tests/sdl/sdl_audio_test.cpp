@@ -1,0 +1,260 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace platform::sdl {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kFixtures = std::filesystem::path(TAVIN_FIXTURE_DIR) / "audio";
+constexpr int kCheerChannel = 16;
+
+// Points SDL at an audio driver for one test and puts the previous choice back afterwards.
+class AudioDriver {
+ public:
+  explicit AudioDriver(const char* name) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous_ = old;
+    setenv("SDL_AUDIODRIVER", name, 1);
+  }
+  ~AudioDriver() {
+    if (previous_) {
+      setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// The mixer runs on its own thread in real time; waits for it with a generous deadline.
+bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return condition();
+}
+
+// A play that keeps going until stopped or until its limit runs out.
+ChannelPlay looping(int channel, std::optional<Millis> limit = std::nullopt) {
+  return ChannelPlay{channel, -1, limit};
+}
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  AudioDriver driver_{"dummy"};
+  SdlAudio audio_{kFixtures};
+  Sound beep_;
+
+  void SetUp() override {
+    ASSERT_TRUE(audio_.hasDevice());
+    beep_ = audio_.load("beep.wav");
+    ASSERT_TRUE(beep_.valid());
+  }
+};
+
+TEST_F(SdlAudioTest, LoadsWavAndMp3AndReusesAFileAlreadyLoaded) {
+  const Sound mp3 = audio_.load("beep.mp3");
+  EXPECT_TRUE(mp3.valid());
+  EXPECT_EQ(mp3.name, "beep.mp3");
+  EXPECT_NE(mp3.id, beep_.id);
+
+  const Sound again = audio_.load("beep.wav");
+  EXPECT_EQ(again.id, beep_.id);
+  EXPECT_EQ(again.name, "beep.wav");
+}
+
+TEST_F(SdlAudioTest, UnloadableFileGivesAnInvalidSoundAndOneLineNamingIt) {
+  for (const std::string file : {"no-such-sound.mp3", "not-audio.wav"}) {
+    ::testing::internal::CaptureStderr();
+    const Sound failed = audio_.load(file);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(failed.valid()) << file;
+    EXPECT_EQ(failed.name, file);
+    EXPECT_NE(log.find(file), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+
+    audio_.play(failed);
+    EXPECT_EQ(audio_.lastFreeChannel(), -1) << file;
+    audio_.play(failed, looping(3));
+    EXPECT_FALSE(audio_.isPlaying(3)) << file;
+  }
+}
+
+TEST_F(SdlAudioTest, SoundsFromAnotherBackendOrForgedIdsPlayNothing) {
+  for (const Sound& forged : {Sound{99, "beep.wav"}, Sound{-5, "beep.wav"}}) {
+    audio_.play(forged);
+    EXPECT_EQ(audio_.lastFreeChannel(), -1) << forged.id;
+    audio_.play(forged, looping(4));
+    EXPECT_FALSE(audio_.isPlaying(4)) << forged.id;
+  }
+}
+
+TEST(SdlAudioAssets, LoadsTheGameClick) {
+  const std::filesystem::path assets(TAVIN_ASSET_DIR);
+  if (!std::filesystem::exists(assets / "click.mp3")) GTEST_SKIP() << "assets not generated yet";
+  AudioDriver driver("dummy");
+  SdlAudio audio(assets);
+  EXPECT_TRUE(audio.load("click.mp3").valid());
+}
+
+TEST_F(SdlAudioTest, NumberedChannelPlaysUntilStopped) {
+  audio_.play(beep_, looping(kCheerChannel, 4000ms));
+  EXPECT_TRUE(audio_.isPlaying(kCheerChannel));
+  EXPECT_FALSE(audio_.isPlaying(kCheerChannel - 1));
+
+  audio_.stop(kCheerChannel);
+  EXPECT_FALSE(audio_.isPlaying(kCheerChannel));
+}
+
+TEST_F(SdlAudioTest, LimitEndsAPlayThatWouldLoopForever) {
+  audio_.play(beep_, looping(7, 30ms));
+  EXPECT_TRUE(audio_.isPlaying(7));
+  EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(7); }));
+}
+
+TEST_F(SdlAudioTest, FadeOutEndsTheChannel) {
+  audio_.play(beep_, looping(2));
+  audio_.fadeOut(2, 20ms);
+  EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(2); }));
+}
+
+TEST_F(SdlAudioTest, FreePlaysStayOffTheNumberedChannels) {
+  audio_.play(beep_, looping(0));
+  audio_.play(beep_, looping(kCheerChannel));
+
+  // Ten at once, then more than the pool holds: the extra ones are dropped, never put on 0..16.
+  for (int i = 0; i < SdlAudio::kChannels; ++i) {
+    audio_.play(beep_);
+    const int channel = audio_.lastFreeChannel();
+    if (channel != -1) {
+      EXPECT_GE(channel, SdlAudio::kReservedChannels);
+      EXPECT_LT(channel, SdlAudio::kChannels);
+    }
+  }
+  EXPECT_TRUE(audio_.isPlaying(0));
+  EXPECT_TRUE(audio_.isPlaying(kCheerChannel));
+}
+
+TEST_F(SdlAudioTest, VolumeMapsZeroToOneOntoTheMixerScale) {
+  struct Case {
+    double volume;
+    int mixer;
+  };
+  const Case cases[] = {{0.0, 0},
+                        {0.2, 26},
+                        {0.5, 64},
+                        {1.0, 128},
+                        {1.5, 128},
+                        {-1.0, 0},
+                        {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const Case& c : cases) {
+    audio_.setVolume(3, 0.75);  // a level none of the cases has, so a skipped call shows
+    audio_.setVolume(3, c.volume);
+    EXPECT_EQ(audio_.volume(3), c.mixer) << c.volume;
+  }
+  EXPECT_EQ(audio_.volume(4), 128) << "other channels keep their own level";
+}
+
+TEST_F(SdlAudioTest, RewindRestartsOnlyAChannelStillPlaying) {
+  audio_.rewind(5);  // never played
+  EXPECT_FALSE(audio_.isPlaying(5));
+
+  audio_.setVolume(5, 0.5);
+  audio_.play(beep_, looping(5));
+  audio_.rewind(5);
+  EXPECT_TRUE(audio_.isPlaying(5));
+  EXPECT_EQ(audio_.volume(5), 64);
+
+  audio_.stop(5);
+  audio_.rewind(5);
+  EXPECT_FALSE(audio_.isPlaying(5));
+}
+
+TEST_F(SdlAudioTest, RewindKeepsTheLimitOfTheOriginalPlay) {
+  audio_.play(beep_, looping(6, 40ms));
+  audio_.rewind(6);
+  EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(6); }));
+}
+
+TEST_F(SdlAudioTest, PausedChannelsDoNotRunOutTheirLimit) {
+  audio_.play(beep_, looping(8, 100ms));
+  audio_.pauseAll();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(audio_.isPlaying(8));
+
+  audio_.resumeAll();
+  EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(8); }));
+}
+
+TEST_F(SdlAudioTest, ChannelsOutOfRangeAreIgnored) {
+  for (const int channel : {-1, -17, SdlAudio::kChannels, 1000}) {
+    audio_.play(beep_, looping(channel));
+    audio_.setVolume(channel, 0.5);
+    audio_.fadeOut(channel, 10ms);
+    audio_.rewind(channel);
+    audio_.stop(channel);
+    EXPECT_FALSE(audio_.isPlaying(channel)) << channel;
+    EXPECT_EQ(audio_.volume(channel), 0) << channel;
+  }
+  // A stray -1 must not reach the mixer, where it means every channel.
+  EXPECT_EQ(audio_.volume(0), 128);
+  EXPECT_EQ(audio_.lastFreeChannel(), -1);
+}
+
+TEST(SdlAudioWithoutDevice, IsSilentAndHarmless) {
+  AudioDriver driver("none-such");
+  ::testing::internal::CaptureStderr();
+  SdlAudio audio(kFixtures);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_FALSE(audio.hasDevice());
+  EXPECT_EQ(log.rfind("no audio device: ", 0), 0u) << log;
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+
+  const Sound sound = audio.load("beep.wav");
+  EXPECT_FALSE(sound.valid());
+  EXPECT_EQ(sound.name, "beep.wav");
+
+  audio.play(sound);
+  audio.play(Sound{0, "beep.wav"}, ChannelPlay{kCheerChannel, 0, 4000ms});
+  audio.setVolume(kCheerChannel, 0.5);
+  audio.fadeOut(kCheerChannel, 10ms);
+  audio.rewind(kCheerChannel);
+  audio.stop(kCheerChannel);
+  audio.pauseAll();
+  audio.resumeAll();
+  EXPECT_FALSE(audio.isPlaying(kCheerChannel));
+  EXPECT_EQ(audio.volume(kCheerChannel), 0);
+  EXPECT_EQ(audio.lastFreeChannel(), -1);
+}
+
+TEST(SdlAudioWithoutDevice, ADeviceOpensAgainAfterASilentStart) {
+  {
+    AudioDriver driver("none-such");
+    ::testing::internal::CaptureStderr();
+    SdlAudio silent(kFixtures);
+    ::testing::internal::GetCapturedStderr();
+  }
+  AudioDriver driver("dummy");
+  SdlAudio audio(kFixtures);
+  EXPECT_TRUE(audio.hasDevice());
+}
+
+}  // namespace
+}  // namespace platform::sdl

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/desktop_ad_network.h"
+#include "platform/engine.h"
+#include "platform/tracing_services.h"
+#include "support/fixed_font_metrics.h"
+#include "support/memory_box_store.h"
+#include "support/recording_audio.h"
+#include "support/recording_system.h"
+
+namespace test_support {
+
+// The whole game in memory, on the virtual clock: the real start-up, scenes and engine over
+// recording services, every call traced into `trace`.
+struct GameHarness {
+  explicit GameHarness(platform::DisplayConfig config = {800, 1423, 1, false, 30})
+      : engine(config, metrics),
+        tracedAudio(audio, engine.trace),
+        tracedBoxes(boxes, engine.trace),
+        tracedSystem(system, engine.trace),
+        services{tracedAudio, tracedBoxes, tracedSystem, random, [this](const std::string& name) {
+                   return std::make_unique<platform::DesktopAdNetwork>(name, engine.trace);
+                 }} {
+    engine.trace.setStream(&trace);
+  }
+
+  // Runs the start-up with the game's own assets; returns its status.
+  int start(app::Application::SceneRegistrar registrar) {
+    application = std::make_unique<app::Application>(std::move(registrar));
+    platform::LaunchOptions options;
+    options.assets = TAVIN_ASSET_DIR;
+    return application->start(engine, services, options, errors);
+  }
+
+  app::AppContext& ctx() { return *application->context(); }
+  void advance(int ms) { engine.scheduler.advanceBy(platform::Millis(ms)); }
+  // Presses and releases at the centre of the shown object of that name; false if none.
+  bool tap(const std::string& name);
+  std::vector<std::string> traceEvents(const std::string& event) const;
+
+  FixedFontMetrics metrics;
+  platform::Engine engine;
+  RecordingAudio audio;
+  MemoryBoxStore boxes;
+  RecordingSystem system;
+  platform::SeededRandom random{1};
+  platform::TracingAudio tracedAudio;
+  platform::TracingBoxStore tracedBoxes;
+  platform::TracingSystem tracedSystem;
+  platform::Services services;
+  std::ostringstream trace;
+  std::ostringstream errors;
+  std::unique_ptr<app::Application> application;
+};
+
+}  // namespace test_support

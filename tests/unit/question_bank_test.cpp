@@ -1,0 +1,327 @@
+#include "content/question_bank.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/bank_error.h"
+#include "content/number_word.h"
+#include "content/question_params.h"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kBankFile = fs::path(TAVIN_ASSET_DIR) / "questions.json";
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+json goodJson() {
+  return json::parse(readText(kBankFile));
+}
+
+// The message a bad bank gave, or a note that it loaded.
+std::string errorFrom(const std::function<void()>& loadBank) {
+  try {
+    loadBank();
+  } catch (const BankError& e) {
+    return e.what();
+  }
+  return "(loaded without error)";
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Splits into runs of letters and digits; "Tavin's" gives "Tavin" and "s".
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> found;
+  std::string current;
+  for (const char c : text + ' ') {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      current += c;
+    } else if (!current.empty()) {
+      found.push_back(current);
+      current.clear();
+    }
+  }
+  return found;
+}
+
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The only capitalised words the hints may use: the names they mention, and "I".
+const std::set<std::string> kHintNames = {"I",        "Canada", "Hawaii", "Portugal",
+                                          "Montreal", "Neon",   "Tide",   "England"};
+
+const std::set<std::string> kMinorWords = {"a",  "an", "the", "her", "his",  "of", "in",
+                                           "on", "by", "and", "to",  "from", "my"};
+
+// A hint word gives the answer away if it is one of the answer's words, or shares its stem
+// ("lantern" for "Lanterns").
+bool givesAway(const std::string& hintWord, const std::string& answerWord) {
+  if (hintWord == answerWord) return true;
+  if (hintWord.size() < 4 || answerWord.size() < 4) return false;
+  return hintWord.starts_with(answerWord) || answerWord.starts_with(hintWord);
+}
+
+class RealBankQuestion : public testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() { bank_ = new QuestionBank(QuestionBank::load(kBankFile)); }
+  static void TearDownTestSuite() {
+    delete bank_;
+    bank_ = nullptr;
+  }
+  int n() const { return GetParam(); }
+  const std::string& rightAnswer() const {
+    return bank_->answer(n(), questionParams(n()).rightAnswer);
+  }
+  static const QuestionBank* bank_;
+};
+
+const QuestionBank* RealBankQuestion::bank_ = nullptr;
+
+TEST_P(RealBankQuestion, QuestionIsOneSentenceThatAsksOrTrailsOff) {
+  const std::string& q = bank_->question(n());
+  ASSERT_TRUE(isUpper(q.front())) << q;
+  const bool asks = q.ends_with("?");
+  const bool trails = q.ends_with("...");
+  ASSERT_TRUE(asks || trails) << q;
+  const std::string body = q.substr(0, q.size() - (asks ? 1 : 3));
+  EXPECT_EQ(body.find_first_of(".?!"), std::string::npos) << "more than one sentence: " << q;
+  EXPECT_NE(body.back(), ' ') << q;
+}
+
+TEST_P(RealBankQuestion, AnswersAreDistinctNamesWithoutClosingPunctuation) {
+  std::set<std::string> seen;
+  for (int k = 1; k <= kAnswersPerQuestion; ++k) {
+    const std::string& a = bank_->answer(n(), k);
+    EXPECT_TRUE(isUpper(a.front()) || isDigit(a.front())) << a;
+    EXPECT_EQ(std::string(".!?, ").find(a.back()), std::string::npos) << a;
+    EXPECT_FALSE(a.ends_with("\u2026")) << a;
+    EXPECT_TRUE(seen.insert(lower(a)).second) << "answer repeated: " << a;
+  }
+}
+
+TEST_P(RealBankQuestion, HintTrailsOffInLowerCaseApartFromNames) {
+  const std::string& h = bank_->hint(n());
+  EXPECT_TRUE(h.ends_with("...")) << h;
+  EXPECT_FALSE(h.ends_with("....")) << h;
+  const auto hintWords = words(h);
+  ASSERT_FALSE(hintWords.empty()) << h;
+  EXPECT_FALSE(isUpper(h.front()) && !kHintNames.contains(hintWords.front())) << h;
+  for (const auto& w : hintWords) {
+    if (isUpper(w.front())) {
+      EXPECT_TRUE(kHintNames.contains(w)) << "'" << w << "' in " << h;
+    }
+  }
+}
+
+TEST_P(RealBankQuestion, HintDoesNotNameTheRightAnswer) {
+  const std::string h = lower(bank_->hint(n()));
+  const std::string right = lower(rightAnswer());
+  EXPECT_EQ(h.find(right), std::string::npos) << h << " / " << right;
+  for (const auto& answerWord : words(right)) {
+    if (answerWord.size() < 3 || kMinorWords.contains(answerWord)) continue;
+    for (const auto& hintWord : words(h)) {
+      EXPECT_FALSE(givesAway(hintWord, answerWord)) << h << " / " << right;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllQuestions, RealBankQuestion, testing::Range(1, kQuestionCount + 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return numberWord(info.param);
+                         });
+
+// Every key maps to a text naming that key, so a mixed-up accessor shows.
+json keyedJson() {
+  json j = json::object();
+  for (const auto& key : bankKeys()) j[key] = "Text of " + key;
+  return j;
+}
+
+TEST(QuestionBank, AccessorsReadTheirOwnKeys) {
+  const auto bank = QuestionBank::fromJson(keyedJson(), "keyed");
+  EXPECT_EQ(bank.question(1), "Text of one");
+  EXPECT_EQ(bank.answer(21, 1), "Text of twenty_one_answer_1");
+  EXPECT_EQ(bank.answer(21, 4), "Text of twenty_one_answer_4");
+  EXPECT_EQ(bank.hint(50), "Text of fifty_hint");
+  EXPECT_EQ(bank.text("thirty_nine_answer_2"), "Text of thirty_nine_answer_2");
+}
+
+TEST(QuestionBank, LookingUpAnAbsentKeyThrowsOutOfRange) {
+  const auto bank = QuestionBank::fromJson(keyedJson(), "keyed");
+  EXPECT_THROW(bank.text("fifty_one"), std::out_of_range);
+  EXPECT_THROW(bank.answer(1, 5), std::out_of_range);
+  EXPECT_THROW(bank.hint(0), std::out_of_range);
+}
+
+struct BadBank {
+  const char* name;
+  std::function<void(json&)> damage;
+  const char* message;
+};
+
+const BadBank kBadBanks[] = {
+    {"missing key", [](json& j) { j.erase("twenty_one_hint"); },
+     R"(questions.json: key "twenty_one_hint": missing)"},
+    {"empty text", [](json& j) { j["seven_answer_2"] = ""; },
+     R"(questions.json: key "seven_answer_2": empty)"},
+    {"only spaces", [](json& j) { j["seven_answer_2"] = "   "; },
+     R"(questions.json: key "seven_answer_2": empty)"},
+    {"newline", [](json& j) { j["forty"] = "SECRET first\nsecond?"; },
+     R"(questions.json: key "forty": contains a line break)"},
+    {"carriage return", [](json& j) { j["forty_four_hint"] = "SECRET\rreturn..."; },
+     R"(questions.json: key "forty_four_hint": contains a line break)"},
+    {"tab", [](json& j) { j["nine_answer_3"] = "SECRET\tTab"; },
+     R"(questions.json: key "nine_answer_3": contains a control character)"},
+    {"number", [](json& j) { j["three"] = 5; }, R"(questions.json: key "three": not a string)"},
+    {"null", [](json& j) { j["three"] = nullptr; }, R"(questions.json: key "three": not a string)"},
+    {"list", [](json& j) { j["fifty_answer_4"] = json::array({"SECRET"}); },
+     R"(questions.json: key "fifty_answer_4": not a string)"},
+    {"extra key", [](json& j) { j["fifty_one"] = "SECRET?"; },
+     R"(questions.json: key "fifty_one": unexpected key)"},
+    {"extra key with a line break", [](json& j) { j["bad\nkey"] = "SECRET"; },
+     R"(questions.json: key "bad\nkey": unexpected key)"},
+    {"first of two faults in checking order",
+     [](json& j) {
+       j.erase("two_hint");
+       j["two_answer_1"] = "";
+     },
+     R"(questions.json: key "two_answer_1": empty)"},
+    {"earlier question before later one",
+     [](json& j) {
+       j.erase("nine");
+       j.erase("eight_hint");
+     },
+     R"(questions.json: key "eight_hint": missing)"},
+    {"missing key before extra key",
+     [](json& j) {
+       j["aardvark"] = "SECRET";
+       j.erase("fifty_hint");
+     },
+     R"(questions.json: key "fifty_hint": missing)"},
+    {"list instead of object", [](json& j) { j = json::array({"SECRET"}); },
+     "questions.json: not a JSON object"},
+    {"string instead of object", [](json& j) { j = "SECRET"; },
+     "questions.json: not a JSON object"},
+};
+
+TEST(QuestionBank, BadBanksNameTheKeyAndProblemOnOneLine) {
+  const json good = goodJson();
+  for (const auto& bad : kBadBanks) {
+    json j = good;
+    bad.damage(j);
+    const std::string message = errorFrom([&] { QuestionBank::fromJson(j, "questions.json"); });
+    EXPECT_EQ(message, bad.message) << bad.name;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << bad.name;
+    EXPECT_EQ(message.find("SECRET"), std::string::npos) << bad.name;
+  }
+}
+
+// Writes bank files into a folder of its own, removed afterwards.
+class BankFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("tavin_bank_test_" + std::to_string(random()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& name, const std::string& text) const {
+    const fs::path file = dir_ / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+  std::string loadError(const fs::path& file) const {
+    return errorFrom([&] { QuestionBank::load(file); });
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(BankFile, TheRealBankLoads) {
+  const auto bank = QuestionBank::load(kBankFile);
+  EXPECT_EQ(bank.question(1), goodJson()["one"].get<std::string>());
+}
+
+TEST_F(BankFile, AFileThatIsNotThereOrNotAFileCannotBeRead) {
+  const fs::path absent = dir_ / "absent.json";
+  EXPECT_EQ(loadError(absent), absent.string() + ": cannot be read");
+  EXPECT_EQ(loadError(dir_), dir_.string() + ": cannot be read");
+}
+
+TEST_F(BankFile, BrokenJsonGivesWhereTheParserStopped) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* where;
+  } cases[] = {
+      {"stray word", "{\n  \"one\": \"Q?\",\n    oops\n}\n", "line 3, column 5"},
+      {"empty file", "", "line 1, column 1"},
+      {"unclosed object", "{\"one\": \"Q?\"", "line 1, column 13"},
+      {"bad UTF-8", "{\"one\": \"\xff\"}", "line 1, column 10"},
+  };
+  for (const auto& c : cases) {
+    const auto file = write("broken.json", c.text);
+    EXPECT_EQ(loadError(file), file.string() + ": not valid JSON (" + c.where + ")") << c.name;
+  }
+}
+
+TEST_F(BankFile, ATruncatedBankIsNotValidJson) {
+  const std::string good = readText(kBankFile);
+  const auto file = write("cut.json", good.substr(0, good.size() / 2));
+  EXPECT_THAT(loadError(file), testing::StartsWith(file.string() + ": not valid JSON (line "));
+}
+
+TEST_F(BankFile, ARepeatedKeyIsReportedRatherThanOverwritten) {
+  std::string text = readText(kBankFile);
+  text.insert(text.find('{') + 1, "\n  \"one_hint\": \"SECRET...\",");
+  const auto file = write("repeated.json", text);
+  EXPECT_EQ(loadError(file), file.string() + R"(: key "one_hint": appears more than once)");
+}
+
+TEST_F(BankFile, ValidJsonThatIsNotABankIsCheckedLikeParsedJson) {
+  const auto list = write("list.json", "[1, 2]");
+  EXPECT_EQ(loadError(list), list.string() + ": not a JSON object");
+  json j = goodJson();
+  j.erase("one");
+  const auto missing = write("missing.json", j.dump(2));
+  EXPECT_EQ(loadError(missing), missing.string() + R"(: key "one": missing)");
+}
+
+TEST_F(BankFile, AHugeFileIsRefusedBeforeParsing) {
+  const auto file = write("huge.json", std::string((1 << 20) + 1, ' '));
+  EXPECT_EQ(loadError(file), file.string() + ": too large to be a question bank");
+}
+
+}  // namespace
+}  // namespace content

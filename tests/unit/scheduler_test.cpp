@@ -1,0 +1,222 @@
+#include "platform/scheduler.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/deferred_actions.h"
+#include "platform/display_nodes.h"
+#include "platform/stage.h"
+#include "platform/trace.h"
+
+namespace {
+
+using platform::Millis;
+using platform::TweenTo;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class SchedulerTest : public ::testing::Test {
+ protected:
+  // A shape on stage at (x, y).
+  std::shared_ptr<platform::RoundedRect> onStage(double x = 0, double y = 0) {
+    auto shape = std::make_shared<platform::RoundedRect>(platform::Size{20, 10}, 2);
+    shape->setPosition(x, y);
+    stage.scenes().insert(shape);
+    return shape;
+  }
+
+  // Logs "NAME@MS" with the clock as the callback sees it.
+  std::function<void()> record(const std::string& name) {
+    return [this, name] { log.push_back(name + "@" + std::to_string(clock.now().count())); };
+  }
+
+  platform::Clock clock;
+  std::ostringstream traceOut;
+  platform::Trace trace{clock, &traceOut};
+  platform::DeferredActions deferred;
+  platform::Scheduler scheduler{clock, deferred, trace};
+  platform::Stage stage{{800, 1200}};
+  std::vector<std::string> log;
+};
+
+TEST_F(SchedulerTest, TimerFiresAtItsDueTimeAndNotBefore) {
+  clock.set(Millis{40});
+  scheduler.after(Millis{100}, record("t"));
+  EXPECT_EQ(scheduler.nextTimerDue(), Millis{140});
+
+  scheduler.advanceTo(Millis{139});
+  EXPECT_THAT(log, IsEmpty());
+  scheduler.advanceTo(Millis{140});
+  EXPECT_THAT(log, ElementsAre("t@140"));
+  scheduler.advanceTo(Millis{900});
+  EXPECT_THAT(log, ElementsAre("t@140"));
+  EXPECT_EQ(scheduler.nextTimerDue(), std::nullopt);
+  EXPECT_EQ(traceOut.str(), "140 timer.fire\n");
+}
+
+TEST_F(SchedulerTest, OneAdvanceRunsTimersInTimeOrderWithTheClockAtEachDueTime) {
+  scheduler.after(Millis{300}, record("late"));
+  scheduler.after(Millis{100}, record("early"));
+  scheduler.advanceTo(Millis{1000});
+  EXPECT_THAT(log, ElementsAre("early@100", "late@300"));
+  EXPECT_EQ(clock.now(), Millis{1000});
+}
+
+TEST_F(SchedulerTest, TimersAndTweenCompletionsDueTogetherRunInTheOrderMade) {
+  scheduler.after(Millis{300}, record("a"));
+  scheduler.tween(onStage(), TweenTo{.x = 1.0}, Millis{300}, record("tween"));
+  // Made at 100 for 300: after the others although its delay is the shortest.
+  scheduler.after(Millis{100}, [this] { scheduler.after(Millis{200}, record("c")); });
+  scheduler.after(Millis{300}, record("b"));
+  scheduler.advanceTo(Millis{300});
+  EXPECT_THAT(log, ElementsAre("a@300", "tween@300", "b@300", "c@300"));
+}
+
+TEST_F(SchedulerTest, TimerMadeInACallbackCountsFromTheCallbacksTime) {
+  scheduler.after(Millis{100}, [this] {
+    scheduler.after(Millis{50}, record("inside"));
+    scheduler.after(Millis{950}, record("beyond"));
+  });
+  scheduler.advanceTo(Millis{1000});
+  EXPECT_THAT(log, ElementsAre("inside@150"));
+  scheduler.advanceTo(Millis{1050});
+  EXPECT_THAT(log, ElementsAre("inside@150", "beyond@1050"));
+}
+
+TEST_F(SchedulerTest, GuardedTimerIsSkippedSilentlyOnceItsGuardHasExpired) {
+  auto kept = std::make_shared<int>(0);
+  auto dropped = std::make_shared<int>(0);
+  scheduler.after(Millis{100}, kept, record("kept"));
+  scheduler.after(Millis{100}, dropped, record("dropped"));
+  dropped.reset();
+  scheduler.advanceTo(Millis{100});
+  EXPECT_THAT(log, ElementsAre("kept@100"));
+  EXPECT_EQ(traceOut.str(), "100 timer.fire\n");
+}
+
+TEST_F(SchedulerTest, TimerRunsInsideACallbackScope) {
+  std::vector<std::string> order;
+  scheduler.after(Millis{10}, [&] {
+    EXPECT_TRUE(deferred.inCallback());
+    deferred.defer([&] { order.push_back("deferred"); });
+    order.push_back("timer");
+  });
+  scheduler.advanceTo(Millis{10});
+  EXPECT_THAT(order, ElementsAre("timer", "deferred"));
+}
+
+TEST_F(SchedulerTest, TweenInterpolatesLinearlyFromTheValuesAtItsStart) {
+  const auto shape = onStage(-190, 30);
+  shape->setAlpha(0.2);
+  clock.set(Millis{1000});
+  scheduler.tween(shape, TweenTo{.x = 400.0, .alpha = 1.0, .xScale = 3.0}, Millis{1000});
+
+  scheduler.advanceTo(Millis{1500});
+  EXPECT_DOUBLE_EQ(shape->x(), 105);
+  EXPECT_DOUBLE_EQ(shape->alpha(), 0.6);
+  EXPECT_DOUBLE_EQ(shape->xScale(), 2);
+  EXPECT_DOUBLE_EQ(shape->yScale(), 1);
+  EXPECT_DOUBLE_EQ(shape->y(), 30);
+
+  scheduler.advanceTo(Millis{1750});
+  EXPECT_DOUBLE_EQ(shape->x(), 252.5);
+}
+
+TEST_F(SchedulerTest, TweenLeavesPropertiesItDoesNotNameToOthers) {
+  const auto shape = onStage(0, 0);
+  scheduler.tween(shape, TweenTo{.x = 100.0}, Millis{100});
+  scheduler.advanceTo(Millis{50});
+  shape->setY(77);
+  shape->setScale(2, 2);
+  scheduler.advanceTo(Millis{100});
+  EXPECT_DOUBLE_EQ(shape->x(), 100);
+  EXPECT_DOUBLE_EQ(shape->y(), 77);
+  EXPECT_DOUBLE_EQ(shape->xScale(), 2);
+}
+
+TEST_F(SchedulerTest, TweenEndsExactlyOnItsTargetsAndCompletesOnceAtItsEndTime) {
+  const auto shape = onStage(0.1, 0.3);
+  shape->setAlpha(0.9);
+  scheduler.tween(shape, TweenTo{.x = 0.7, .y = -0.1, .alpha = 0.3, .yScale = 0.35}, Millis{3},
+                  record("done"));
+  scheduler.advanceTo(Millis{2});
+  EXPECT_THAT(log, IsEmpty());
+  EXPECT_TRUE(scheduler.hasTweens());
+
+  scheduler.advanceTo(Millis{5000});
+  EXPECT_THAT(log, ElementsAre("done@3"));
+  EXPECT_EQ(shape->x(), 0.7);
+  EXPECT_EQ(shape->y(), -0.1);
+  EXPECT_EQ(shape->alpha(), 0.3);
+  EXPECT_EQ(shape->yScale(), 0.35);
+  EXPECT_FALSE(scheduler.hasTweens());
+
+  scheduler.advanceTo(Millis{6000});
+  EXPECT_THAT(log, ElementsAre("done@3"));
+}
+
+TEST_F(SchedulerTest, TweenChainedInACompletionStartsAtThatCompletionsTime) {
+  const auto shape = onStage(0, 0);
+  scheduler.tween(shape, TweenTo{.x = 100.0}, Millis{1000}, [&] {
+    scheduler.tween(shape, TweenTo{.x = 200.0}, Millis{1000}, record("second"));
+  });
+  scheduler.advanceTo(Millis{1500});
+  EXPECT_DOUBLE_EQ(shape->x(), 150);
+  scheduler.advanceTo(Millis{2500});
+  EXPECT_THAT(log, ElementsAre("second@2000"));
+  EXPECT_EQ(shape->x(), 200);
+}
+
+TEST_F(SchedulerTest, ZeroDurationTweenCompletesAtTheNextAdvanceNotInsideTheCall) {
+  const auto shape = onStage(5, 5);
+  clock.set(Millis{70});
+  scheduler.tween(shape, TweenTo{.x = 9.0}, Millis{0}, record("done"));
+  EXPECT_EQ(shape->x(), 5);
+  EXPECT_THAT(log, IsEmpty());
+  scheduler.advanceTo(Millis{70});
+  EXPECT_EQ(shape->x(), 9);
+  EXPECT_THAT(log, ElementsAre("done@70"));
+}
+
+TEST_F(SchedulerTest, TweenOnATargetRemovedFromTheStageNeitherMovesNorCompletes) {
+  const auto removed = onStage(0, 0);
+  scheduler.tween(removed, TweenTo{.x = 100.0}, Millis{100}, record("removed"));
+  auto destroyed = onStage(0, 0);
+  const std::weak_ptr<platform::DisplayObject> watch = destroyed;
+  scheduler.tween(destroyed, TweenTo{.x = 100.0}, Millis{100}, record("destroyed"));
+  scheduler.advanceTo(Millis{50});
+
+  removed->removeSelf();
+  destroyed->removeSelf();
+  destroyed.reset();
+  ASSERT_TRUE(watch.expired());
+  scheduler.advanceTo(Millis{200});
+  EXPECT_DOUBLE_EQ(removed->x(), 50);
+  EXPECT_THAT(log, IsEmpty());
+  EXPECT_FALSE(scheduler.hasTweens());
+}
+
+TEST_F(SchedulerTest, TweenCompletionRunsInsideACallbackScope) {
+  const auto shape = onStage();
+  bool inside = false;
+  scheduler.tween(shape, TweenTo{.alpha = 0.0}, Millis{10},
+                  [&] { inside = deferred.inCallback(); });
+  scheduler.advanceTo(Millis{10});
+  EXPECT_TRUE(inside);
+}
+
+TEST(SchedulerErrors, TweenWithoutATargetIsRefused) {
+  platform::Clock clock;
+  platform::Trace trace{clock};
+  platform::DeferredActions deferred;
+  platform::Scheduler scheduler{clock, deferred, trace};
+  EXPECT_THROW(scheduler.tween(nullptr, TweenTo{.x = 1.0}, Millis{10}), std::invalid_argument);
+}
+
+}  // namespace

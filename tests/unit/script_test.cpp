@@ -1,0 +1,129 @@
+#include "platform/script.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+using platform::Point;
+
+platform::ParsedScript parse(const std::string& text) {
+  std::istringstream in(text);
+  return platform::parseScript(in);
+}
+
+// Records what the runner asks of the game, and knows a few named objects.
+class RecordingHost : public platform::ScriptHost {
+ public:
+  std::vector<std::string> calls;
+  std::map<std::string, Point> named;
+  bool screenshotsFail = false;
+  int quitAfterCalls = -1;
+
+  void advance(platform::Millis d) override { record("advance " + std::to_string(d.count())); }
+  void press(Point p) override { record("press", p); }
+  void move(Point p) override { record("move", p); }
+  void release(Point p) override { record("release", p); }
+  bool centreOf(const std::string& name, Point& centre) const override {
+    auto it = named.find(name);
+    if (it == named.end()) return false;
+    centre = it->second;
+    return true;
+  }
+  bool screenshot(const std::string& file) override {
+    record("screenshot " + file);
+    return !screenshotsFail;
+  }
+  bool quitRequested() const override {
+    return quitAfterCalls >= 0 && static_cast<int>(calls.size()) >= quitAfterCalls;
+  }
+
+ private:
+  void record(const std::string& what) { calls.push_back(what); }
+  void record(const std::string& what, Point p) {
+    std::ostringstream out;
+    out << what << " " << p.x << " " << p.y;
+    calls.push_back(out.str());
+  }
+};
+
+TEST(Script, RunsEachCommandInOrder) {
+  RecordingHost host;
+  host.named["start"] = {400, 1100};
+  const auto script = parse(
+      "# a comment\n"
+      "wait 250\n"
+      "\n"
+      "press 10 20\n"
+      "move 15.5 25\n"
+      "release 15.5 25\n"
+      "tap 300 400\n"
+      "  tap start   \n"
+      "screenshot out/title.png\n");
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(script, host, errors), 0);
+  EXPECT_EQ(errors.str(), "");
+  const std::vector<std::string> expected = {
+      "advance 250",     "press 10 20",      "move 15.5 25",
+      "release 15.5 25", "press 300 400",    "release 300 400",
+      "press 400 1100",  "release 400 1100", "screenshot out/title.png"};
+  EXPECT_EQ(host.calls, expected);
+}
+
+TEST(Script, MalformedLinesStopWithTheirLineNumber) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"wait\n", 1},
+      {"wait 10\nwait -5\n", 2},
+      {"wait 1.5\n", 1},
+      {"wait ten\n", 1},
+      {"press 10\n", 1},
+      {"move 1 2 3\n", 1},
+      {"release x y\n", 1},
+      {"tap\n", 1},
+      {"tap a b c\n", 1},
+      {"screenshot\n", 1},
+      {"screenshot shot.jpg\n", 1},
+      {"# fine\n\njump 1 2\n", 3},
+  };
+  for (const auto& [text, line] : cases) {
+    SCOPED_TRACE(text);
+    const auto script = parse(text);
+    EXPECT_EQ(script.errorLine, line);
+    RecordingHost host;
+    std::ostringstream errors;
+    EXPECT_EQ(platform::runScript(script, host, errors), 2);
+    EXPECT_TRUE(host.calls.empty()) << "nothing runs from a script that did not parse";
+    EXPECT_NE(errors.str().find("line " + std::to_string(line)), std::string::npos) << errors.str();
+  }
+}
+
+TEST(Script, TapOnAMissingNameStopsTheRunAtThatLine) {
+  RecordingHost host;
+  const auto script = parse("wait 10\ntap answer3\nwait 10\n");
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(script, host, errors), 2);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"advance 10"});
+  EXPECT_NE(errors.str().find("line 2"), std::string::npos);
+  EXPECT_NE(errors.str().find("answer3"), std::string::npos);
+}
+
+TEST(Script, FailedScreenshotStopsTheRun) {
+  RecordingHost host;
+  host.screenshotsFail = true;
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(parse("screenshot a.png\nwait 5\n"), host, errors), 2);
+  EXPECT_NE(errors.str().find("line 1"), std::string::npos);
+}
+
+TEST(Script, StopsWhenTheGameAsksToQuit) {
+  RecordingHost host;
+  host.quitAfterCalls = 1;
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(parse("wait 1\nwait 2\nwait 3\n"), host, errors), 0);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"advance 1"});
+}
+
+}  // namespace

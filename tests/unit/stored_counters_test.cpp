@@ -1,0 +1,179 @@
+#include "app/stored_counters.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/memory_box_store.h"
+#include "support/recording_system.h"
+
+namespace {
+
+using nlohmann::json;
+using ::testing::ElementsAreArray;
+
+struct Launch {
+  std::string description;
+  json skips, removes, hints;  // what each box holds before the launch; null for a fresh box
+  std::vector<std::string> console;
+  int skipsAfter, removesAfter, hintsAfter;
+  std::vector<std::string> saved;  // the boxes saved, once each
+};
+
+class StoredCounters : public ::testing::TestWithParam<Launch> {};
+
+TEST_P(StoredCounters, ReadPrintAndFillInTheCounters) {
+  const Launch c = GetParam();
+  test_support::MemoryBoxStore store;
+  if (!c.skips.is_null()) store.preload("skips", c.skips);
+  if (!c.removes.is_null()) store.preload("removes", c.removes);
+  if (!c.hints.is_null()) store.preload("hints", c.hints);
+  test_support::RecordingSystem console;
+  app::GameState state;
+
+  const app::StoredBoxes boxes = app::loadStoredCounters(store, console, state);
+
+  EXPECT_THAT(console.lines, ElementsAreArray(c.console));
+  EXPECT_EQ(state.Skips, c.skipsAfter);
+  EXPECT_EQ(state.Removes, c.removesAfter);
+  EXPECT_EQ(state.Hints, c.hintsAfter);
+  ASSERT_TRUE(boxes.myData1 && boxes.myData2 && boxes.myData3);
+  EXPECT_EQ(boxes.myData1->name(), "skips");
+  EXPECT_EQ(boxes.myData2->name(), "removes");
+  EXPECT_EQ(boxes.myData3->name(), "hints");
+  for (const std::string name : {"skips", "removes", "hints"}) {
+    const bool savedNow = std::find(c.saved.begin(), c.saved.end(), name) != c.saved.end();
+    EXPECT_EQ(store.saveCount(name), savedNow ? 1 : 0) << name;
+    if (savedNow) {
+      EXPECT_EQ(store.saved(name)[name], app::kCounterDefault) << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, StoredCounters,
+                         ::testing::Values(Launch{"FirstLaunch",
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  {"nil", "nil", "nil", "50", "50", "50"},
+                                                  50,
+                                                  50,
+                                                  50,
+                                                  {"skips", "removes", "hints"}},
+                                           Launch{"LaterLaunch",
+                                                  {{"skips", 50}},
+                                                  {{"removes", 50}},
+                                                  {{"hints", 43}},
+                                                  {"50", "50", "43"},
+                                                  50,
+                                                  50,
+                                                  43,
+                                                  {}},
+                                           Launch{"OnlyHintsMissing",
+                                                  {{"skips", 12}},
+                                                  {{"removes", 7}},
+                                                  nullptr,
+                                                  {"12", "7", "nil", "50"},
+                                                  12,
+                                                  7,
+                                                  50,
+                                                  {"hints"}},
+                                           Launch{"ZeroStaysZero",
+                                                  {{"skips", 0}},
+                                                  {{"removes", 0}},
+                                                  {{"hints", 0}},
+                                                  {"0", "0", "0"},
+                                                  0,
+                                                  0,
+                                                  0,
+                                                  {}},
+                                           Launch{"OtherKeysDoNotCount",
+                                                  {{"removes", 5}},
+                                                  {{"hints", 5}},
+                                                  {{"skips", 5}},
+                                                  {"nil", "nil", "nil", "50", "50", "50"},
+                                                  50,
+                                                  50,
+                                                  50,
+                                                  {"skips", "removes", "hints"}},
+                                           Launch{"ExtremesOfAnIntAreKept",
+                                                  {{"skips", 2147483647}},
+                                                  {{"removes", -2147483648LL}},
+                                                  {{"hints", -1}},
+                                                  {"2147483647", "-2147483648", "-1"},
+                                                  2147483647,
+                                                  -2147483648,
+                                                  -1,
+                                                  {}}),
+                         [](const auto& info) { return info.param.description; });
+
+// Anything but a JSON integer within an int is absent, and replaced like a missing value.
+TEST(StoredCounters, ValuesThatAreNotWholeIntsCountAsAbsent) {
+  const std::vector<json> notWhole = {"12",
+                                      3.5,
+                                      3.0,
+                                      1e12,
+                                      2147483648LL,
+                                      -2147483649LL,
+                                      18446744073709551615ULL,
+                                      nullptr,
+                                      true,
+                                      json::array({12}),
+                                      json::object({{"hints", 12}})};
+  for (const json& value : notWhole) {
+    SCOPED_TRACE(value.dump());
+    test_support::MemoryBoxStore store;
+    store.preload("skips", {{"skips", 9}});
+    store.preload("removes", {{"removes", 8}});
+    store.preload("hints", {{"hints", value}});
+    test_support::RecordingSystem console;
+    app::GameState state;
+    app::loadStoredCounters(store, console, state);
+    EXPECT_THAT(console.lines, ElementsAreArray({"9", "8", "nil", "50"}));
+    EXPECT_EQ(state.Hints, 50);
+    EXPECT_EQ(store.saved("hints")["hints"], 50);
+    EXPECT_EQ(store.saveCount("hints"), 1);
+  }
+}
+
+TEST(StoredCounters, FailedSaveStillSetsTheDefault) {
+  test_support::MemoryBoxStore store;
+  store.saveSucceeds = false;
+  test_support::RecordingSystem console;
+  app::GameState state;
+  app::loadStoredCounters(store, console, state);
+  EXPECT_EQ(state.Skips, 50);
+  EXPECT_EQ(state.Removes, 50);
+  EXPECT_EQ(state.Hints, 50);
+  EXPECT_EQ(console.lines.size(), 6u);
+}
+
+TEST(StoredCounters, TheReturnedBoxesHoldTheDefaults) {
+  test_support::MemoryBoxStore store;
+  test_support::RecordingSystem console;
+  app::GameState state;
+  const app::StoredBoxes boxes = app::loadStoredCounters(store, console, state);
+  EXPECT_EQ(boxes.myData1->get("skips"), json(50));
+  EXPECT_EQ(boxes.myData2->get("removes"), json(50));
+  EXPECT_EQ(boxes.myData3->get("hints"), json(50));
+}
+
+TEST(WriteCounter, StoresSavesOnceAndIsSeenByTheNextLoad) {
+  test_support::MemoryBoxStore store;
+  const auto box = store.load("hints");
+  box->set("other", "kept");
+  app::writeCounter(store, *box, "hints", 42);
+  EXPECT_EQ(box->get("hints"), json(42));
+  EXPECT_EQ(store.saveCount("hints"), 1);
+  EXPECT_EQ(store.totalSaves(), 1);
+
+  const auto again = store.load("hints");
+  EXPECT_EQ(again->get("hints"), json(42));
+  EXPECT_EQ(again->get("other"), json("kept"));
+
+  test_support::RecordingSystem console;
+  app::GameState state;
+  app::loadStoredCounters(store, console, state);
+  EXPECT_EQ(state.Hints, 42);
+}
+
+}  // namespace
