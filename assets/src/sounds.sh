@@ -13,32 +13,42 @@ sx -n "${rate[@]}" -c 1 "$w/tick.wav" synth 0.006 whitenoise highpass 3000 fade 
 sx -m -v 1 "$w/blip.wav" -v 0.5 "$w/tick.wav" "$w/click.wav" gain -n -1.5
 lame --quiet --noreplaygain -b 96 -m m "$w/click.wav" "$out/click.mp3"
 
-# cheers: a crowd roar made of layers, mixed, put in a big room, faded in and out
+# cheers: a crowd roar made of layers, mixed, put in a big room, faded in and out.
+# Naming the generator once per channel gives each side its own noise, hence the stereo width.
 len=4.3
-# the roar: broad pink noise that swells slowly, a little different left and right
-sx -n "${rate[@]}" -c 2 "$w/roar.wav" synth "$len" pinknoise sinc 250-4200 tremolo 0.55 40 tremolo 1.3 25
-# many open voices: noise through two vowel-like bands, fluttering like mixed shouts
-sx -n "${rate[@]}" -c 2 "$w/ah.wav" synth "$len" pinknoise bandpass 720 260h bandpass 730 400h tremolo 5.3 45 tremolo 7.9 35 gain 10
-sx -n "${rate[@]}" -c 2 "$w/eh.wav" synth "$len" pinknoise bandpass 1650 500h tremolo 6.7 50 tremolo 3.1 30 gain 8
-# applause: bright noise chopped by beating tremolos into irregular claps
-sx -n "${rate[@]}" -c 2 "$w/claps.wav" synth "$len" whitenoise highpass 1400 lowpass 7000 \
+# the roar: broad pink noise that swells slowly
+sx -n "${rate[@]}" -c 2 "$w/roar.wav" synth "$len" pinknoise pinknoise highpass 180 lowpass 4500 \
+  tremolo 0.45 35 tremolo 1.7 20
+# many open voices: noise through vowel-like bands, fluttering like overlapping shouts
+sx -n "${rate[@]}" -c 2 "$w/ah.wav" synth "$len" pinknoise pinknoise bandpass 760 300h bandpass 760 400h \
+  tremolo 4.7 45 tremolo 7.3 35 gain 10
+sx -n "${rate[@]}" -c 2 "$w/ee.wav" synth "$len" pinknoise pinknoise bandpass 2300 600h \
+  tremolo 6.1 50 tremolo 2.9 30 gain 8
+# applause: bright noise chopped by beating tremolos into irregular claps, two layers out of step
+sx -n "${rate[@]}" -c 2 "$w/clapa.wav" synth "$len" whitenoise whitenoise highpass 1200 lowpass 8000 \
   tremolo 8.7 100 tremolo 11.3 90 tremolo 13.9 80
-# a few whoops: voicy rising-falling sweeps at different moments and pitches
-whoop() { # name delay start peak end length
-  sx -n "${rate[@]}" -c 1 "$w/$1a.wav" synth "$(echo "$5 * 0.55" | bc -l)" sawtooth "$3/$4" fade q 0.05
-  sx -n "${rate[@]}" -c 1 "$w/$1b.wav" synth "$(echo "$5 * 0.45" | bc -l)" sawtooth "$4/$6" fade q 0 -0 0.12
-  sx "$w/$1a.wav" "$w/$1b.wav" "$w/$1.wav" lowpass 2200 bandpass 900 800h tremolo 6 20 pad "$2" 0 channels 2
+sx -n "${rate[@]}" -c 2 "$w/clapb.wav" synth "$len" whitenoise whitenoise highpass 900 lowpass 6000 \
+  tremolo 9.6 100 tremolo 12.7 85 tremolo 5.3 60
+# a few whoops: voicy rising then falling sweeps at different moments and pitches
+whoop() { # name delay start-Hz peak-Hz end-Hz seconds
+  local up down
+  up="$(awk -v s="$6" 'BEGIN { print s * 0.55 }')"
+  down="$(awk -v s="$6" 'BEGIN { print s * 0.45 }')"
+  sx -n "${rate[@]}" -c 1 "$w/$1a.wav" synth "$up" sawtooth "$3/$4" fade q 0.06
+  sx -n "${rate[@]}" -c 1 "$w/$1b.wav" synth "$down" sawtooth "$4/$5" fade q 0 -0 "$down"
+  sx "$w/$1a.wav" "$w/$1b.wav" "$w/$1.wav" lowpass 2400 bandpass 850 700h tremolo 6 25 pad "$2" 0 channels 2
 }
-whoop w1 0.35 420 880 700 0.75
-whoop w2 1.25 560 1150 950 0.6
-whoop w3 2.1 380 760 640 0.85
-whoop w4 2.9 600 1250 1000 0.55
+whoop w1 0.30 420 880 700 0.75
+whoop w2 1.20 560 1150 950 0.60
+whoop w3 2.05 380 760 640 0.85
+whoop w4 2.85 600 1250 1000 0.55
 # one finger whistle
 sx -n "${rate[@]}" -c 1 "$w/whistle.wav" synth 0.55 sine 2300/3100 fade q 0.04 0.55 0.2 pad 1.7 0 channels 2
 
-sx -m -v 0.9 "$w/roar.wav" -v 0.55 "$w/ah.wav" -v 0.35 "$w/eh.wav" -v 0.22 "$w/claps.wav" \
-  -v 0.10 "$w/w1.wav" -v 0.08 "$w/w2.wav" -v 0.09 "$w/w3.wav" -v 0.07 "$w/w4.wav" -v 0.05 "$w/whistle.wav" \
+sx -m -v 0.9 "$w/roar.wav" -v 0.55 "$w/ah.wav" -v 0.3 "$w/ee.wav" -v 0.16 "$w/clapa.wav" -v 0.14 "$w/clapb.wav" \
+  -v 0.16 "$w/w1.wav" -v 0.13 "$w/w2.wav" -v 0.15 "$w/w3.wav" -v 0.12 "$w/w4.wav" -v 0.06 "$w/whistle.wav" \
   "$w/crowd.wav" trim 0 "$len"
-sx "$w/crowd.wav" "$w/cheers.wav" reverb 45 50 90 100 20 fade q 0.35 4.0 1.3 gain -n -1.5 trim 0 4.0
+sx "$w/crowd.wav" "$w/room.wav" reverb 45 50 90 100 20 fade q 0.35 4.0 1.3 trim 0 4.0
+sx "$w/room.wav" "$w/cheers.wav" gain -n -1.5
 lame --quiet --noreplaygain -b 128 -m j "$w/cheers.wav" "$out/cheers.mp3"
 echo "made click.mp3 and cheers.mp3"

@@ -56,7 +56,7 @@ StoredBoxes loadStoredCounters(platform::BoxStore& store, platform::SystemServic
     console.print(consoleText(state.*c.value));
   }
   for (const Counter& c : kCounters) {
-    if (state.*c.value && *(state.*c.value) != 0) continue;
+    if (state.*c.value) continue;
     writeCounter(store, *(boxes.*c.box), c.name, kCounterDefault);
     state.*c.value = kCounterDefault;
     console.print(consoleText(state.*c.value));

@@ -62,7 +62,7 @@ void SceneManager::apply(const std::string& name, std::optional<Fade> fade) {
   if (!from.empty()) {
     Loaded& old = loaded_.at(from);
     trace_.write("scene.exit", from);
-    callScene([&] { old.scene->exit(*old.view); });
+    old.scene->exit(*old.view);
   }
   Loaded& next = ensureLoaded(name);
   if (fade) {
@@ -74,7 +74,7 @@ void SceneManager::apply(const std::string& name, std::optional<Fade> fade) {
   next.view->setAlpha(1);
   current_ = name;
   trace_.write("scene.enter", name);
-  callScene([&] { next.scene->enter(*next.view); });
+  next.scene->enter(*next.view);
 }
 
 SceneManager::Loaded& SceneManager::ensureLoaded(const std::string& name) {
@@ -86,9 +86,9 @@ SceneManager::Loaded& SceneManager::ensureLoaded(const std::string& name) {
   loaded.view = std::make_shared<Group>();
   stage_.scenes().insert(loaded.view);
   trace_.write("scene.load", name);
-  callScene([&] { loaded.scene->load(); });
+  loaded.scene->load();
   trace_.write("scene.create", name);
-  callScene([&] { loaded.scene->create(*loaded.view); });
+  loaded.scene->create(*loaded.view);
   return loaded;
 }
 
@@ -122,7 +122,7 @@ void SceneManager::finishTransition(bool enter) {
   if (!enter) return;
   Loaded& next = loaded_.at(done.to);
   trace_.write("scene.enter", done.to);
-  callScene([&] { next.scene->enter(*next.view); });
+  next.scene->enter(*next.view);
 }
 
 void SceneManager::applyRemove(const std::string& name) {
@@ -135,10 +135,6 @@ void SceneManager::applyRemove(const std::string& name) {
   if (current_ == name) current_.clear();
   if (transition_ && transition_->to == name) finishTransition(false);
 }  // the scene and its view are released here
-
-void SceneManager::callScene(const std::function<void()>& fn) {
-  deferred_.runCallback(fn);
-}
 
 std::shared_ptr<Group> SceneManager::viewOf(const std::string& name) const {
   const auto it = loaded_.find(name);

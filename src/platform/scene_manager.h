@@ -66,15 +66,15 @@ class SceneManager {
     std::shared_ptr<bool> live = std::make_shared<bool>(true);
   };
 
-  // Runs `action` once no callback runs, as one callback scope of its own, so that what the
-  // hooks it calls defer waits until the whole action is done. Nothing once the manager died.
+  // Runs `action` once no callback runs, as one callback scope of its own: every scene hook
+  // runs inside such a scope (or a tween's), so what a hook requests or removes waits until the
+  // whole action is done. Nothing once the manager has died.
   void later(std::function<void()> action);
   void apply(const std::string& name, std::optional<Fade> fade);
   void applyRemove(const std::string& name);
   Loaded& ensureLoaded(const std::string& name);
   void startFade(const std::string& from, const std::string& to, Fade fade);
   void finishTransition(bool enter);
-  void callScene(const std::function<void()>& fn);
   // The loaded scene's view, or null.
   std::shared_ptr<Group> viewOf(const std::string& name) const;
 

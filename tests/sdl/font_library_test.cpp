@@ -19,7 +19,9 @@ class SystemFontTest : public testing::TestWithParam<FaceCase> {};
 
 TEST_P(SystemFontTest, ResolvesToTheFreeFaceStandingInForIt) {
   const FontLibrary fonts;
+  testing::internal::CaptureStderr();
   const std::filesystem::path file = fonts.fileFor(GetParam().name);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "warned of a missing face";
   EXPECT_EQ(file.stem().string(), GetParam().fileStem) << file;
   EXPECT_TRUE(std::filesystem::exists(file)) << file;
   EXPECT_NE(fonts.open(GetParam().name, 24), nullptr);

@@ -362,6 +362,18 @@ TEST_F(SceneManagerTest, AliveTokenGuardsTimersAndExpiresWithTheManager) {
   EXPECT_THAT(other.log, ElementsAre("load X", "create X", "destroy X"));
 }
 
+TEST_F(SceneManagerTest, ManagerDestroyedInsideACallbackDropsWhatItHadDeferred) {
+  Recorder other;
+  auto manager = std::make_unique<platform::SceneManager>(stage, scheduler, deferred, trace);
+  addRecordingScenes(*manager, other, {"X"});
+  scheduler.after(Millis{10}, [&] {
+    manager->request("X");
+    manager.reset();
+  });
+  scheduler.advanceTo(Millis{10});
+  EXPECT_THAT(other.log, IsEmpty());
+}
+
 TEST_F(SceneManagerTest, BadRequestsAreRefusedWithoutChangingAnything) {
   EXPECT_THROW(scenes.request("nope"), std::invalid_argument);
   EXPECT_THROW(scenes.request("nope", Fade{Millis{10}}), std::invalid_argument);

@@ -43,7 +43,7 @@ TEST(SettingsForms, FixedLengthDigits) {
                          {"00000000000000", false},
                          {"+000000000000", false},
                          {"00000000000a0", false},
-                         {std::string("000000\0000000", 13), false}});
+                         {std::string("000000") + '\0' + "000000", false}});
 }
 
 TEST(SettingsForms, NetworkOneKey) {

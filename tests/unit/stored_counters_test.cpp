@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include "support/memory_box_store.h"
 #include "support/recording_system.h"
 
@@ -18,6 +21,10 @@ struct Launch {
   int skipsAfter, removesAfter, hintsAfter;
   std::vector<std::string> saved;  // the boxes saved, once each
 };
+
+std::ostream& operator<<(std::ostream& out, const Launch& c) {
+  return out << c.description;
+}
 
 class StoredCounters : public ::testing::TestWithParam<Launch> {};
 

@@ -28,16 +28,20 @@ std::vector<std::string> familiesOf(const FcPattern& match) {
   return families;
 }
 
-std::string lower(std::string s) {
-  std::ranges::transform(s, s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
+// As fontconfig compares families: "CabinSketch" is "Cabin Sketch".
+std::string folded(const std::string& s) {
+  std::string out;
+  for (const unsigned char c : s) {
+    if (c != ' ') out += static_cast<char>(std::tolower(c));
+  }
+  return out;
 }
 
 }  // namespace
 
 bool FontMatch::hasFamily(const std::string& family) const {
   return std::ranges::any_of(families,
-                             [&](const std::string& f) { return lower(f) == lower(family); });
+                             [&](const std::string& f) { return folded(f) == folded(family); });
 }
 
 FontMatch matchFont(const FontFace& face) {

@@ -17,8 +17,6 @@ bool TraceOutput::open(const std::optional<std::string>& target, std::ostream& e
     errors << "cannot write the trace to " << *target << ": " << std::strerror(errno) << '\n';
     return false;
   }
-  // Each line reaches the file at once, so a watcher (or a crash) sees the run so far.
-  file_ << std::unitbuf;
   stream_ = &file_;
   return true;
 }

@@ -33,3 +33,6 @@ expect_status() {
   got="$(status_of "$1")"
   [ "$got" = "$2" ] || fail "$1: exit status $got, expected $2; stderr: $(cat "$WORK/$1.err")"
 }
+
+# Kept for a look when a check fails; removed when the script passes.
+trap 'status=$?; [ "$status" -ne 0 ] || rm -rf "$WORK"' EXIT

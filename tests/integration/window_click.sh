@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Clicks a button in a real window under Xvfb and checks the click reached it, its effect
+# (a URL handed to xdg-open as one argument), and that Escape ends the game with status 0.
+# Usage: window_click.sh GAME_BINARY SOURCE_DIR TESTS_BUILD_DIR
+set -uo pipefail
+
+game="$3/tavin-demo"
+url="https://example.invalid/demo"
+button_x=400 button_y=760             # the button's centre in content units
+content_w=800 content_h=1200
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/trace.txt" ] && sed 's/^/  trace: /' "$work/trace.txt" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+[ -x "$game" ] || { echo "FAIL: no game binary at $game" >&2; exit 1; }
+
+work="$(mktemp -d)"
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number nobody holds.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb "$display" -screen 0 600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $display does not answer"
+
+# SDL_OpenURL runs the first xdg-open on PATH with the URL as its one argument.
+mkdir -p "$work/bin"
+cat >"$work/bin/xdg-open" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$1" >> "$work/opened.txt"
+SCRIPT
+chmod +x "$work/bin/xdg-open"
+
+PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy \
+  "$game" --trace "$work/trace.txt" --data-dir "$work/data" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+wait_for_line() {  # PATTERN: waits up to 10 s for a trace line matching it
+  for _ in $(seq 100); do
+    grep -qE "$1" "$work/trace.txt" 2>/dev/null && return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavin Trivia$' | head -n 1)"
+[ -n "$window" ] || fail "no game window appeared"
+wait_for_line "scene.enter demo" || fail "the demo scene never entered"
+
+# Where the button lands in the window: the content is letterboxed into it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r click_x click_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v cw="$content_w" -v ch="$content_h" \
+  -v bx="$button_x" -v by="$button_y" 'BEGIN {
+    s = w / cw; if (h / ch < s) s = h / ch
+    printf "%d %d\n", (w - cw * s) / 2 + bx * s, (h - ch * s) / 2 + by * s }')
+
+xdotool mousemove --window "$window" "$click_x" "$click_y" || fail "cannot move the pointer"
+sleep 0.2
+xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 || fail "cannot click"
+
+wait_for_line "url.open $url" || fail "the button did not open its URL"
+grep -qE "touch began .* -> demoButton" "$work/trace.txt" || fail "the press did not reach the button"
+grep -qE "touch ended .* -> demoButton" "$work/trace.txt" || fail "the release did not reach the button"
+for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
+[ "$(cat "$work/opened.txt" 2>/dev/null)" = "$url" ] ||
+  fail "xdg-open got '$(cat "$work/opened.txt" 2>/dev/null)' instead of '$url'"
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key --clearmodifiers Escape || fail "cannot press Escape"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Escape"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
+echo "window click: the button opened $url and Escape ended the game"

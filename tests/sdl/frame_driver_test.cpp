@@ -1,0 +1,127 @@
+#include "platform/sdl/frame_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "support/fixed_font_metrics.h"
+
+namespace {
+
+using platform::Millis;
+using platform::Point;
+using platform::TouchPhase;
+using platform::sdl::InputEvent;
+using platform::sdl::InputKind;
+
+struct Touch {
+  TouchPhase phase;
+  Point at;
+};
+
+// An engine with one button and a driver whose hooks count their calls. The content is
+// 800 x 1200 on a 450 x 1000 screen: scale 0.5625, strips of 162.5 pixels above and below.
+class FrameDriverTest : public testing::Test {
+ protected:
+  FrameDriverTest() {
+    button_ = std::make_shared<platform::ImageButton>("b.png", platform::Size{200, 200},
+                                                      [this](const platform::TouchEvent& e) {
+                                                        touches.push_back({e.phase, e.position});
+                                                      });
+    button_->setPosition(400, 600);
+    engine.stage.scenes().insert(button_);
+  }
+
+  void send(InputKind kind, Point pixel = {}) { driver.handle(InputEvent{kind, pixel}, box); }
+
+  test_support::FixedFontMetrics metrics;
+  platform::Engine engine{platform::DisplayConfig{}, metrics};
+  platform::sdl::Letterbox box =
+      platform::sdl::Letterbox::fit({800, 1200}, platform::PixelSize{450, 1000});
+  int pauses = 0, resumes = 0, resets = 0;
+  platform::sdl::FrameDriver driver{
+      engine, {[this] { ++pauses; }, [this] { ++resumes; }, [this] { ++resets; }}};
+  std::vector<Touch> touches;
+
+ private:
+  std::shared_ptr<platform::ImageButton> button_;
+};
+
+TEST_F(FrameDriverTest, PointerPixelsReachTheStageInContentUnits) {
+  send(InputKind::Press, {225, 500});  // content (400, 600)
+  send(InputKind::Move, {230, 500});
+  send(InputKind::Release, {236.25, 511.25});  // content (420, 620)
+  ASSERT_EQ(touches.size(), 3u);
+  EXPECT_EQ(touches[0].phase, TouchPhase::Began);
+  EXPECT_DOUBLE_EQ(touches[0].at.x, 400);
+  EXPECT_DOUBLE_EQ(touches[0].at.y, 600);
+  EXPECT_EQ(touches[2].phase, TouchPhase::Ended);
+  EXPECT_DOUBLE_EQ(touches[2].at.x, 420);
+  EXPECT_DOUBLE_EQ(touches[2].at.y, 620);
+}
+
+TEST_F(FrameDriverTest, BackgroundStopsTheClockCancelsTheTouchAndSilences) {
+  driver.frame(Millis{100});
+  send(InputKind::Press, {225, 500});
+  send(InputKind::Pause);
+  send(InputKind::Pause);  // minimised and then sent to the background: one pause
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[1].phase, TouchPhase::Cancelled);
+  EXPECT_EQ(pauses, 1);
+
+  driver.frame(Millis{5000});
+  send(InputKind::Press, {225, 500});
+  send(InputKind::Release, {225, 500});
+  EXPECT_EQ(engine.clock.now(), Millis{100});
+  EXPECT_EQ(touches.size(), 2u) << "a touch reached the game in the background";
+  EXPECT_FALSE(driver.needsDraw());
+
+  send(InputKind::Resume);
+  send(InputKind::Resume);
+  EXPECT_EQ(resumes, 1);
+  EXPECT_TRUE(driver.needsDraw());
+  driver.frame(Millis{33});
+  EXPECT_EQ(engine.clock.now(), Millis{133});
+}
+
+TEST_F(FrameDriverTest, ClockRunsTimersAsRealTimePasses) {
+  Millis firedAt{-1};
+  engine.scheduler.after(Millis{50}, [&] { firedAt = engine.clock.now(); });
+  driver.frame(Millis{33});
+  EXPECT_EQ(firedAt, Millis{-1});
+  driver.frame(Millis{34});
+  EXPECT_EQ(firedAt, Millis{50});
+  EXPECT_EQ(engine.clock.now(), Millis{67});
+}
+
+TEST_F(FrameDriverTest, DrawsOnlyWhenTheStageOrTheWindowAsksForIt) {
+  EXPECT_TRUE(driver.needsDraw()) << "the first frame";
+  driver.drawn();
+  EXPECT_FALSE(driver.needsDraw());
+  driver.frame(Millis{33});
+  EXPECT_FALSE(driver.needsDraw()) << "time alone changed nothing";
+
+  engine.stage.scenes().children().front()->setX(300);
+  EXPECT_TRUE(driver.needsDraw());
+  driver.drawn();
+
+  send(InputKind::Redraw);
+  EXPECT_TRUE(driver.needsDraw());
+  driver.drawn();
+
+  send(InputKind::DeviceReset);
+  EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(driver.needsDraw());
+}
+
+TEST_F(FrameDriverTest, QuitIsRequestedOnlyByAQuitEvent) {
+  send(InputKind::Pause);
+  send(InputKind::Resume);
+  send(InputKind::None);
+  EXPECT_FALSE(driver.quitRequested());
+  send(InputKind::Quit);
+  EXPECT_TRUE(driver.quitRequested());
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "platform/sdl/frame_script_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "support/fixed_font_metrics.h"
+
+namespace {
+
+using platform::Millis;
+using platform::Point;
+
+class FrameScriptHostTest : public testing::Test {
+ protected:
+  // Records the clock at every frame step, and at every draw.
+  platform::sdl::FrameScriptHost host(int fps = 30, int quitAfterSteps = -1) {
+    return platform::sdl::FrameScriptHost(engine, fps,
+                                          {[this, quitAfterSteps] {
+                                             steps.push_back(engine.clock.now().count());
+                                             return quitAfterSteps < 0 ||
+                                                    static_cast<int>(steps.size()) < quitAfterSteps;
+                                           },
+                                           [this] { draws.push_back(engine.clock.now().count()); },
+                                           [this](const std::string& file) {
+                                             shots.push_back(file);
+                                             return file != "refused.png";
+                                           }});
+  }
+
+  test_support::FixedFontMetrics metrics;
+  platform::Engine engine{platform::DisplayConfig{}, metrics};
+  std::vector<long long> steps, draws;
+  std::vector<std::string> shots;
+};
+
+TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
+  auto h = host();
+  h.advance(Millis{1000});
+  ASSERT_EQ(steps.size(), 30u);
+  for (std::size_t k = 1; k <= steps.size(); ++k) {
+    EXPECT_EQ(steps[k - 1], std::lround(k * 1000.0 / 30)) << "frame " << k;
+  }
+  EXPECT_EQ(draws, steps);
+  EXPECT_EQ(engine.clock.now(), Millis{1000});
+}
+
+TEST_F(FrameScriptHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {
+  auto h = host();
+  h.advance(Millis{50});
+  h.advance(Millis{50});
+  h.advance(Millis{0});
+  EXPECT_EQ(steps, (std::vector<long long>{33, 50, 67, 100}));
+}
+
+TEST_F(FrameScriptHostTest, OtherFrameRatesKeepTheirOwnGrid) {
+  auto h = host(60);
+  h.advance(Millis{50});
+  EXPECT_EQ(steps, (std::vector<long long>{17, 33, 50}));
+}
+
+TEST_F(FrameScriptHostTest, TimersFireAtTheirOwnTimeWithinAFrame) {
+  Millis firedAt{-1};
+  engine.scheduler.after(Millis{40}, [&] { firedAt = engine.clock.now(); });
+  auto h = host();
+  h.advance(Millis{100});
+  EXPECT_EQ(firedAt, Millis{40});
+}
+
+TEST_F(FrameScriptHostTest, QuittingStopsTheWaitAtThatFrame) {
+  auto h = host(30, 3);
+  EXPECT_FALSE(h.quitRequested());
+  h.advance(Millis{1000});
+  EXPECT_TRUE(h.quitRequested());
+  EXPECT_EQ(engine.clock.now(), Millis{100});
+  h.advance(Millis{1000});
+  EXPECT_EQ(steps.size(), 3u);
+}
+
+TEST_F(FrameScriptHostTest, CentreOfFindsOnlyShownObjects) {
+  auto group = std::make_shared<platform::Group>();
+  group->setPosition(100, 50);
+  engine.stage.scenes().insert(group);
+  auto button = std::make_shared<platform::RoundedRect>(platform::Size{40, 20}, 4);
+  button->setName("ok");
+  button->setPosition(10, 10);
+  group->insert(button);
+  auto hidden = std::make_shared<platform::RoundedRect>(platform::Size{40, 20}, 4);
+  hidden->setName("gone");
+  hidden->setVisible(false);
+  engine.stage.scenes().insert(hidden);
+
+  const auto h = host();
+  Point centre;
+  ASSERT_TRUE(h.centreOf("ok", centre));
+  EXPECT_DOUBLE_EQ(centre.x, 110);
+  EXPECT_DOUBLE_EQ(centre.y, 60);
+  EXPECT_FALSE(h.centreOf("gone", centre));
+  EXPECT_FALSE(h.centreOf("nothing", centre));
+}
+
+TEST_F(FrameScriptHostTest, ScreenshotReportsWhetherTheFileWasWritten) {
+  auto h = host();
+  EXPECT_TRUE(h.screenshot("shot.png"));
+  EXPECT_FALSE(h.screenshot("refused.png"));
+  EXPECT_EQ(shots, (std::vector<std::string>{"shot.png", "refused.png"}));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Millis;
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<int, int> pngSize(const std::string& png) {
+  const auto word = [&](std::size_t at) {
+    int v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+    return v;
+  };
+  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+  return {word(16), word(20)};
+}
+
+// A game of one button, "go", in the middle of the content; start's result is settable.
+class RuntimeTest : public testing::Test {
+ protected:
+  RuntimeTest() {
+    dir = fs::path(testing::TempDir()) /
+          ("tavin-runtime-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    options.assets = fs::path(TAVIN_FIXTURE_DIR) / "render";
+    options.dataDir = (dir / "data" / "nested").string();
+    options.trace = (dir / "trace.txt").string();
+    options.size = {450, 1000};
+    options.seed = 7;
+  }
+
+  platform::sdl::Game game() {
+    return {[this](platform::PixelSize screen) {
+              screens.push_back(screen);
+              return platform::DisplayConfig{800, 1200, 0.5625, false, 30};
+            },
+            [this](platform::Engine& engine, platform::Services& services,
+                   const platform::LaunchOptions&) {
+              ++starts;
+              if (onStart) onStart(engine, services);
+              auto button = std::make_shared<platform::ImageButton>(
+                  "square.png", platform::Size{200, 200},
+                  [this, &engine](const platform::TouchEvent& e) {
+                    if (e.phase == platform::TouchPhase::Ended) taps.push_back(engine.clock.now());
+                  });
+              button->setName("go");
+              button->setPosition(400, 600);
+              engine.stage.scenes().insert(button);
+              return startStatus;
+            }};
+  }
+
+  int runScript(const std::string& script) {
+    std::ofstream(dir / "play.script") << script;
+    options.script = (dir / "play.script").string();
+    return platform::sdl::run(options, game());
+  }
+
+  fs::path dir;
+  platform::LaunchOptions options;
+  std::function<void(platform::Engine&, platform::Services&)> onStart;
+  int startStatus = 0;
+  int starts = 0;
+  std::vector<platform::PixelSize> screens;
+  std::vector<Millis> taps;
+};
+
+TEST_F(RuntimeTest, ScriptedRunPlaysTheGameOnTheVirtualClockAndSavesFrames) {
+  const fs::path shot = dir / "shots" / "frame.png";
+  ASSERT_EQ(
+      runScript("wait 100\ntap go\nwait 250\ntap 400 600\nscreenshot " + shot.string() + "\n"), 0);
+
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(screens[0].width, 450);
+  EXPECT_EQ(screens[0].height, 1000);
+  EXPECT_EQ(taps, (std::vector<Millis>{Millis{100}, Millis{350}}));
+  const auto [w, h] = pngSize(readFile(shot));
+  EXPECT_EQ(w, 450);
+  EXPECT_EQ(h, 1000);
+  const std::string trace = readFile(dir / "trace.txt");
+  EXPECT_NE(trace.find("100 touch began 400 600 -> go"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("350 touch ended 400 600 -> go"), std::string::npos) << trace;
+  EXPECT_TRUE(fs::is_directory(dir / "data" / "nested"));
+}
+
+TEST_F(RuntimeTest, ServicesSaveBoxesInTheDataFolderAndDrawFromTheSeed) {
+  std::vector<int> draws;
+  onStart = [&](platform::Engine&, platform::Services& services) {
+    platform::Box box("progress");
+    box.set("skips", 3);
+    EXPECT_TRUE(services.boxes.save(box));
+    for (int i = 0; i < 5; ++i) draws.push_back(services.random.uniform(1, 1000));
+  };
+  ASSERT_EQ(runScript("wait 10\n"), 0);
+  const std::vector<int> first = draws;
+  draws.clear();
+  ASSERT_EQ(runScript("wait 10\n"), 0);
+  EXPECT_EQ(draws, first) << "the same seed drew differently";
+  EXPECT_NE(readFile(dir / "data" / "nested" / "progress.json").find("skips"), std::string::npos);
+  EXPECT_NE(readFile(dir / "trace.txt").find("box.save progress"), std::string::npos);
+}
+
+class DemoAdsTest : public RuntimeTest, public testing::WithParamInterface<bool> {};
+
+// Only the main video network, and only with --demo-ads, puts its stand-in advert up: it
+// covers the game and a tap closes it.
+TEST_P(DemoAdsTest, PlaceholderAdvertOnlyForTheVideoNetworkWhenAsked) {
+  options.demoAds = GetParam();
+  std::vector<std::unique_ptr<platform::AdNetwork>> networks;
+  const auto showing = [&](const std::string& name) {
+    return [&, name](platform::Engine&, platform::Services& services) {
+      networks.push_back(services.adNetwork(name));
+      networks.back()->show();
+    };
+  };
+  onStart = showing("survey");
+  EXPECT_EQ(runScript("tap demoAdvertTitle\n"), 2) << "an advert from the survey network";
+
+  onStart = showing("video");
+  ASSERT_EQ(runScript("tap 400 600\ntap 400 600\n"), 0);
+  EXPECT_EQ(taps.size(), GetParam() ? 1u : 2u);
+  EXPECT_NE(readFile(dir / "trace.txt").find("ad.show video"), std::string::npos);
+  networks.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DemoAdsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DemoAds" : "NoAds";
+                         });
+
+TEST_F(RuntimeTest, FailedStartEndsTheRunWithItsStatusBeforeAnyFrame) {
+  startStatus = 3;
+  EXPECT_EQ(runScript("wait 100\nscreenshot " + (dir / "never.png").string() + "\n"), 3);
+  EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(fs::exists(dir / "never.png"));
+}
+
+struct BadRunCase {
+  const char* name;
+  std::string script;
+  std::string message;  // part of what standard error must say
+  bool starts;          // whether the game got as far as starting
+};
+
+class BadRunTest : public RuntimeTest, public testing::WithParamInterface<BadRunCase> {};
+
+TEST_P(BadRunTest, EndsWithStatusTwoAndSaysWhy) {
+  testing::internal::CaptureStderr();
+  const int status = runScript(GetParam().script);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
+  EXPECT_EQ(starts, GetParam().starts ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, BadRunTest,
+    testing::Values(BadRunCase{"UnknownCommand", "wait 10\njump 3 4\n", "play.script:2: ", false},
+                    BadRunCase{"NoSuchObject", "wait 10\ntap nobody\n",
+                               "line 2: no visible object named nobody", true},
+                    BadRunCase{"UnwritableScreenshot", "screenshot /proc/tavin/x.png\n",
+                               "cannot write screenshot", true}),
+    [](const testing::TestParamInfo<BadRunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RuntimeTest, MissingScriptFileIsAnError) {
+  options.script = (dir / "absent.script").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::sdl::run(options, game()), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("absent.script"), std::string::npos);
+  EXPECT_EQ(starts, 0);
+}
+
+TEST_F(RuntimeTest, UnwritableTraceOrDataFolderIsAnError) {
+  std::ofstream(dir / "plain-file") << "x";
+  for (const bool badTrace : {true, false}) {
+    options.trace = ((badTrace ? dir / "no" / "such" : dir) / "trace.txt").string();
+    options.dataDir = ((badTrace ? dir : dir / "plain-file") / "data").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runScript("wait 10\n"), 2);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(badTrace ? "trace.txt" : "plain-file"), std::string::npos) << errors;
+  }
+  EXPECT_EQ(starts, 0);
+}
+
+}  // namespace
