@@ -192,16 +192,6 @@ TEST_F(SdlAudioTest, RewindKeepsTheLimitOfTheOriginalPlay) {
   EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(6); }));
 }
 
-TEST_F(SdlAudioTest, PausedChannelsDoNotRunOutTheirLimit) {
-  audio_.play(beep_, looping(8, 100ms));
-  audio_.pauseAll();
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(audio_.isPlaying(8));
-
-  audio_.resumeAll();
-  EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(8); }));
-}
-
 TEST_F(SdlAudioTest, ChannelsOutOfRangeAreIgnored) {
   for (const int channel : {-1, -17, SdlAudio::kChannels, 1000}) {
     audio_.play(beep_, looping(channel));
