@@ -20,7 +20,7 @@ class DesktopAdNetwork : public AdNetwork {
 
   const std::string& name() const override { return name_; }
   void init(const AdInit& init) override;
-  void load(const std::string& kind, const std::string& placement) override;
+  void load(const std::string& kind, const std::string& placement = {}) override;
   void show() override;
 
  private:
