@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Clicks a button in a real window under Xvfb and checks the click reached it, its effect
-# (a URL handed to xdg-open as one argument), and that Escape ends the game with status 0.
+# Clicks the title's review button in a real game window under Xvfb and checks the click
+# reached it, its effect (the store page handed to xdg-open as one argument), and that Escape
+# ends the game with status 0.
 # Usage: window_click.sh GAME_BINARY SOURCE_DIR TESTS_BUILD_DIR
 set -uo pipefail
 
-game="$3/tavin-demo"
-url="https://example.invalid/demo"
-button_x=400 button_y=760             # the button's centre in content units
-content_w=800 content_h=1200
+game="$1"
+settings="$2/assets/settings.json"
+setting() { python3 -c "import json; print(json.load(open('$settings'))['$1'])"; }
+url="https://$(setting androidStoreHost)/store/apps/details?id=$(setting googleAppID)"
+# The default 450 x 800 window holds an 800 x 1423 content area; the review button is
+# centred 120 units above its bottom edge.
+content_w=800 content_h=1423
+button_x=400 button_y=$((content_h - 120))
 
 fail() {
   echo "FAIL: $*" >&2
@@ -58,9 +63,9 @@ PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy \
   "$game" --trace "$work/trace.txt" --data-dir "$work/data" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-wait_for_line() {  # PATTERN: waits up to 10 s for a trace line matching it
+wait_for_line() {  # TEXT: waits up to 10 s for a trace line holding it
   for _ in $(seq 100); do
-    grep -qE "$1" "$work/trace.txt" 2>/dev/null && return 0
+    grep -qF -- "$1" "$work/trace.txt" 2>/dev/null && return 0
     kill -0 "$game_pid" 2>/dev/null || return 1
     sleep 0.1
   done
@@ -69,7 +74,7 @@ wait_for_line() {  # PATTERN: waits up to 10 s for a trace line matching it
 
 window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavin Trivia$' | head -n 1)"
 [ -n "$window" ] || fail "no game window appeared"
-wait_for_line "scene.enter demo" || fail "the demo scene never entered"
+wait_for_line "scene.enter start" || fail "the title never entered"
 
 # Where the button lands in the window: the content is letterboxed into it.
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -83,8 +88,8 @@ sleep 0.2
 xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 || fail "cannot click"
 
 wait_for_line "url.open $url" || fail "the button did not open its URL"
-grep -qE "touch began .* -> demoButton" "$work/trace.txt" || fail "the press did not reach the button"
-grep -qE "touch ended .* -> demoButton" "$work/trace.txt" || fail "the release did not reach the button"
+grep -qE "touch began .* -> reviewButton" "$work/trace.txt" || fail "the press did not reach the button"
+grep -qE "touch ended .* -> reviewButton" "$work/trace.txt" || fail "the release did not reach the button"
 for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
 [ "$(cat "$work/opened.txt" 2>/dev/null)" = "$url" ] ||
   fail "xdg-open got '$(cat "$work/opened.txt" 2>/dev/null)' instead of '$url'"

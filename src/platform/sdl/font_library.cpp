@@ -36,11 +36,11 @@ struct FontLibrary::Impl {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::set<std::string> failed;
 
-  std::string resolve(std::string_view font) const;
+  static std::string resolve(std::string_view font);
   void warnOnce(const std::string& key, const std::string& message);
 };
 
-std::string FontLibrary::Impl::resolve(std::string_view font) const {
+std::string FontLibrary::Impl::resolve(std::string_view font) {
   const FontFace face = systemFontFace(font).value_or(FontFace{std::string(font), "Regular"});
   const FontMatch match = matchFont(face);
   if (match.file.empty()) {
@@ -93,10 +93,11 @@ void* FontLibrary::open(std::string_view font, int pixelSize) const {
 double FontLibrary::lineWidth(std::string_view font, double size, std::string_view utf8) const {
   const int px = pixelSizeFor(size);
   auto* ttf = static_cast<TTF_Font*>(open(font, px));
-  if (!ttf) return codePoints(utf8) * kFallbackAdvance * size;
   if (utf8.empty()) return 0;
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(ttf, std::string(utf8).c_str(), &w, &h) != 0) return 0;
+  if (!ttf || TTF_SizeUTF8(ttf, std::string(utf8).c_str(), &w, &h) != 0) {
+    return codePoints(utf8) * kFallbackAdvance * size;
+  }
   return w * size / px;
 }
 
