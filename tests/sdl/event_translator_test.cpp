@@ -132,6 +132,9 @@ struct LifecycleCase {
   const char* name;
   SDL_Event event;
   InputKind kind;
+
+  // Test names show the case, not its bytes.
+  friend void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LifecycleEventTest : public testing::TestWithParam<LifecycleCase> {};

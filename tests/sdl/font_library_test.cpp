@@ -13,6 +13,9 @@ using platform::sdl::FontLibrary;
 struct FaceCase {
   const char* name;
   const char* fileStem;  // the installed face's file, e.g. ComicNeue-Bold
+
+  // Test names show the case, not its bytes.
+  friend void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SystemFontTest : public testing::TestWithParam<FaceCase> {};

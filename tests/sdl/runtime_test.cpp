@@ -159,6 +159,9 @@ struct BadRunCase {
   std::string script;
   std::string message;  // part of what standard error must say
   bool starts;          // whether the game got as far as starting
+
+  // Test names show the case, not its bytes.
+  friend void PrintTo(const BadRunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadRunTest : public RuntimeTest, public testing::WithParamInterface<BadRunCase> {};

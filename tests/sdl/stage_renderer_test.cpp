@@ -85,6 +85,16 @@ class StageRendererTest : public testing::Test {
   platform::Stage stage{kContent};
 };
 
+}  // namespace
+
+namespace platform {
+void PrintTo(const PixelSize& size, std::ostream* os) {
+  *os << size.width << "x" << size.height;
+}
+}  // namespace platform
+
+namespace {
+
 class LetterboxTest : public StageRendererTest,
                       public testing::WithParamInterface<platform::PixelSize> {};
 
@@ -125,6 +135,10 @@ struct ImageCase {
   const char* file;
   bool hiRes;
   Rgb colour;
+
+  friend void PrintTo(const ImageCase& c, std::ostream* os) {
+    *os << c.file << (c.hiRes ? " hiRes" : "");
+  }
 };
 
 class ImageFileTest : public StageRendererTest, public testing::WithParamInterface<ImageCase> {};

@@ -22,6 +22,9 @@ struct LayoutCase {
   std::string text;
   double wrapWidth;
   Lines lines;
+
+  // Test names show the case, not its bytes.
+  friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class TextLayoutTest : public ::testing::TestWithParam<LayoutCase> {

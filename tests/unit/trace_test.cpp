@@ -54,6 +54,9 @@ struct QuoteCase {
   std::string label;
   std::string text;
   std::string quoted;
+
+  // Test names show the case, not its bytes.
+  friend void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class TraceQuote : public ::testing::TestWithParam<QuoteCase> {};
