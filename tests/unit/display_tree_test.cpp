@@ -11,6 +11,7 @@
 #include "platform/stage.h"
 #include "platform/trace.h"
 #include "support/fixed_font_metrics.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using platform::Group;
 using platform::Rect;
 using platform::Size;
 
-class DisplayTreeTest : public ::testing::Test {
+class DisplayTreeTest : public ::testing::Test, public test_support::TraceCapture {
  protected:
   // A 100 x 50 image centred at (x, y) in `parent`.
   std::shared_ptr<platform::Image> image(Group& parent, double x, double y, std::string name = {}) {
@@ -30,9 +31,6 @@ class DisplayTreeTest : public ::testing::Test {
   }
 
   test_support::FixedFontMetrics metrics;
-  platform::Clock clock;
-  std::ostringstream traceOut;
-  platform::Trace trace{clock, &traceOut};
   platform::Display display{metrics, trace};
   platform::Stage stage{{720, 1280}};
 };

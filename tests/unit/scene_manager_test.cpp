@@ -17,6 +17,7 @@
 #include "platform/stage.h"
 #include "platform/trace.h"
 #include "support/fixed_font_metrics.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void addRecordingScenes(platform::SceneManager& scenes, Recorder& recorder,
   }
 }
 
-class SceneManagerTest : public ::testing::Test {
+class SceneManagerTest : public ::testing::Test, public test_support::TraceCapture {
  protected:
   SceneManagerTest() { addRecordingScenes(scenes, rec, {"A", "B", "C"}); }
 
@@ -94,16 +95,6 @@ class SceneManagerTest : public ::testing::Test {
   Hooks& hooks(const std::string& name) { return rec.hooks[name]; }
   const std::vector<std::string>& log() const { return rec.log; }
 
-  std::vector<std::string> traceLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(traceOut.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  platform::Clock clock;
-  std::ostringstream traceOut;
-  platform::Trace trace{clock, &traceOut};
   platform::DeferredActions deferred;
   platform::Scheduler scheduler{clock, deferred, trace};
   platform::Stage stage{{800, 1200}};

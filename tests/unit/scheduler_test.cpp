@@ -13,6 +13,7 @@
 #include "platform/display_nodes.h"
 #include "platform/stage.h"
 #include "platform/trace.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using platform::TweenTo;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public ::testing::Test, public test_support::TraceCapture {
  protected:
   // A shape on stage at (x, y).
   std::shared_ptr<platform::RoundedRect> onStage(double x = 0, double y = 0) {
@@ -36,9 +37,6 @@ class SchedulerTest : public ::testing::Test {
     return [this, name] { log.push_back(name + "@" + std::to_string(clock.now().count())); };
   }
 
-  platform::Clock clock;
-  std::ostringstream traceOut;
-  platform::Trace trace{clock, &traceOut};
   platform::DeferredActions deferred;
   platform::Scheduler scheduler{clock, deferred, trace};
   platform::Stage stage{{800, 1200}};

@@ -13,6 +13,7 @@
 #include "platform/touch_dispatcher.h"
 #include "platform/trace.h"
 #include "support/fixed_font_metrics.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using platform::TouchEvent;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class TouchDispatchTest : public ::testing::Test {
+class TouchDispatchTest : public ::testing::Test, public test_support::TraceCapture {
  protected:
   // A 100 x 100 image centred at (x, y) that logs "NAME PHASE" for each touch it gets.
   std::shared_ptr<Image> recorder(Group& parent, double x, double y, const std::string& name) {
@@ -36,17 +37,7 @@ class TouchDispatchTest : public ::testing::Test {
     return img;
   }
 
-  std::vector<std::string> traceLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(traceOut.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
   test_support::FixedFontMetrics metrics;
-  platform::Clock clock;
-  std::ostringstream traceOut;
-  platform::Trace trace{clock, &traceOut};
   platform::Display display{metrics, trace};
   platform::Stage stage{{720, 1280}};
   platform::DeferredActions deferred;

@@ -10,25 +10,15 @@
 #include "support/memory_box_store.h"
 #include "support/recording_audio.h"
 #include "support/recording_system.h"
+#include "support/trace_capture.h"
 
 namespace {
 
 using platform::Millis;
 
-class TracingServicesTest : public ::testing::Test {
+class TracingServicesTest : public ::testing::Test, public test_support::TraceCapture {
  protected:
   TracingServicesTest() { clock.set(Millis(1250)); }
-
-  std::vector<std::string> lines() const {
-    std::istringstream in(out.str());
-    std::vector<std::string> result;
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-  }
-
-  platform::Clock clock;
-  std::ostringstream out;
-  platform::Trace trace{clock, &out};
 };
 
 // Every call is written in the documented form and still reaches the real service.
@@ -44,16 +34,16 @@ TEST_F(TracingServicesTest, AudioCallsAreTracedAndPassedOn) {
   audio.rewind(16);
   audio.stop(16);
 
-  EXPECT_EQ(lines(), (std::vector<std::string>{
-                         "1250 sound.load cheers.mp3",
-                         "1250 sound.play cheers.mp3 channel=any loops=0 limit=none",
-                         "1250 sound.play cheers.mp3 channel=16 loops=0 limit=4000",
-                         "1250 sound.play cheers.mp3 channel=3 loops=2 limit=none",
-                         "1250 sound.volume channel=16 0.2",
-                         "1250 sound.fadeout channel=16 4000",
-                         "1250 sound.rewind channel=16",
-                         "1250 sound.stop channel=16",
-                     }));
+  EXPECT_EQ(traceLines(), (std::vector<std::string>{
+                              "1250 sound.load cheers.mp3",
+                              "1250 sound.play cheers.mp3 channel=any loops=0 limit=none",
+                              "1250 sound.play cheers.mp3 channel=16 loops=0 limit=4000",
+                              "1250 sound.play cheers.mp3 channel=3 loops=2 limit=none",
+                              "1250 sound.volume channel=16 0.2",
+                              "1250 sound.fadeout channel=16 4000",
+                              "1250 sound.rewind channel=16",
+                              "1250 sound.stop channel=16",
+                          }));
   EXPECT_EQ(inner.calls, (std::vector<std::string>{"play cheers.mp3", "play cheers.mp3 16",
                                                    "play cheers.mp3 3", "volume 16 0.200000",
                                                    "fadeout 16 4000", "rewind 16", "stop 16"}));
@@ -65,7 +55,7 @@ TEST_F(TracingServicesTest, BoxSavesListEveryKeyWithItsValue) {
   auto box = store.load("hints");
   box->set("hints", 48);
   EXPECT_TRUE(store.save(*box));
-  EXPECT_EQ(lines(),
+  EXPECT_EQ(traceLines(),
             (std::vector<std::string>{"1250 box.load hints", "1250 box.save hints hints=48"}));
   EXPECT_EQ(inner.saveCount("hints"), 1);
 }
@@ -77,9 +67,10 @@ TEST_F(TracingServicesTest, SystemCallsAreTracedAndPassedOn) {
   system.setImmersiveSticky();
   system.print("nil");
   system.openUrl("https://play.example/store?id=a&b=c");
-  EXPECT_EQ(lines(), (std::vector<std::string>{
-                         "1250 system.statusbar hidden", "1250 system.immersive immersiveSticky",
-                         "1250 console nil", "1250 url.open https://play.example/store?id=a&b=c"}));
+  EXPECT_EQ(traceLines(),
+            (std::vector<std::string>{"1250 system.statusbar hidden",
+                                      "1250 system.immersive immersiveSticky", "1250 console nil",
+                                      "1250 url.open https://play.example/store?id=a&b=c"}));
   EXPECT_EQ(inner.lines, std::vector<std::string>{"nil"});
   EXPECT_EQ(inner.urls.size(), 1u);
 }
@@ -91,11 +82,11 @@ TEST_F(TracingServicesTest, AdvertCallsNameTheNetworkOnly) {
   network.load("interstitial", "9876543210987");
   network.load("video");
   network.show();
-  EXPECT_EQ(lines(), (std::vector<std::string>{
-                         "1250 ad.init interstitial2",
-                         "1250 ad.load interstitial2 interstitial 9876543210987",
-                         "1250 ad.load interstitial2 video", "1250 ad.show interstitial2"}));
-  EXPECT_EQ(out.str().find("1234567890123"), std::string::npos);
+  EXPECT_EQ(traceLines(), (std::vector<std::string>{
+                              "1250 ad.init interstitial2",
+                              "1250 ad.load interstitial2 interstitial 9876543210987",
+                              "1250 ad.load interstitial2 video", "1250 ad.show interstitial2"}));
+  EXPECT_EQ(traceOut.str().find("1234567890123"), std::string::npos);
 }
 
 // The demo advert covers everything, takes the touches meant for what lies below, and one tap
