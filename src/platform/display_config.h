@@ -6,8 +6,8 @@ namespace platform {
 struct DisplayConfig {
   int contentWidth = 800;
   int contentHeight = 1200;
-  double scale = 1;     // device pixels per content unit
-  bool hiRes = false;   // use "@2x" image files where they exist
+  double scale = 1;    // device pixels per content unit
+  bool hiRes = false;  // use "@2x" image files where they exist
   int framesPerSecond = 30;
 };
 

@@ -10,11 +10,11 @@
 namespace platform {
 
 struct LaunchOptions {
-  std::optional<std::string> script;   // --script FILE: scripted run on the virtual clock
-  bool window = false;                 // --window: show the window in a scripted run
-  std::optional<std::string> trace;    // --trace FILE, "-" for standard error
-  std::optional<std::string> dataDir;  // --data-dir DIR: where the boxes live
-  PixelSize size{450, 800};            // --size WxH: the emulated screen
+  std::optional<std::string> script;           // --script FILE: scripted run on the virtual clock
+  bool window = false;                         // --window: show the window in a scripted run
+  std::optional<std::string> trace;            // --trace FILE, "-" for standard error
+  std::optional<std::string> dataDir;          // --data-dir DIR: where the boxes live
+  PixelSize size{450, 800};                    // --size WxH: the emulated screen
   std::optional<std::string> platformName;     // --platform-name
   std::optional<std::string> platformVersion;  // --platform-version
   bool demoAds = false;                        // --demo-ads

@@ -11,13 +11,27 @@
 namespace platform {
 
 // One line of a play script.
-struct ScriptWait { Millis duration; };
-struct ScriptPress { Point at; };
-struct ScriptMove { Point at; };
-struct ScriptRelease { Point at; };
-struct ScriptTap { Point at; };
-struct ScriptTapName { std::string name; };
-struct ScriptScreenshot { std::string file; };
+struct ScriptWait {
+  Millis duration;
+};
+struct ScriptPress {
+  Point at;
+};
+struct ScriptMove {
+  Point at;
+};
+struct ScriptRelease {
+  Point at;
+};
+struct ScriptTap {
+  Point at;
+};
+struct ScriptTapName {
+  std::string name;
+};
+struct ScriptScreenshot {
+  std::string file;
+};
 
 using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptTap,
                                   ScriptTapName, ScriptScreenshot>;

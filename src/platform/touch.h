@@ -15,7 +15,7 @@ std::string_view phaseName(TouchPhase phase);  // "began", "moved", "ended", "ca
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;
-  Point position;                    // content units
+  Point position;                   // content units
   DisplayObject* target = nullptr;  // the object that took the press; valid during the call
 };
 
