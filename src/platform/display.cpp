@@ -10,6 +10,7 @@ std::shared_ptr<Group> Display::newGroup(Group& parent) {
 
 std::shared_ptr<Image> Display::newImage(Group& parent, std::string file, Size size) {
   auto image = std::make_shared<Image>(std::move(file), size);
+  image->setFilter(imageFilter_);
   parent.insert(image);
   return image;
 }
@@ -17,6 +18,7 @@ std::shared_ptr<Image> Display::newImage(Group& parent, std::string file, Size s
 std::shared_ptr<ImageButton> Display::newImageButton(Group& parent, std::string file, Size size,
                                                      TouchHandler handler) {
   auto button = std::make_shared<ImageButton>(std::move(file), size, std::move(handler));
+  button->setFilter(imageFilter_);
   parent.insert(button);
   return button;
 }

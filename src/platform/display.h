@@ -9,9 +9,6 @@
 
 namespace platform {
 
-// How scaled images are sampled; the renderer reads it when it draws.
-enum class ImageFilter { Nearest, Linear };
-
 struct TextOptions {
   std::string text;
   std::string font;
@@ -35,8 +32,7 @@ class Display {
   // Traces: text NAME "TEXT" font=FONT size=S
   std::shared_ptr<Text> newText(Group& parent, const TextOptions& options);
 
-  const FontMetrics& metrics() const { return metrics_; }
-  ImageFilter imageFilter() const { return imageFilter_; }
+  // The filter of every image created from now on; images made earlier keep theirs.
   void setImageFilter(ImageFilter filter) { imageFilter_ = filter; }
 
  private:

@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// How a scaled image is sampled.
+enum class ImageFilter { Nearest, Linear };
+
 // An image file drawn scaled to a rectangle; the fill colour tints it.
 class Image : public DisplayObject {
  public:
@@ -15,10 +18,13 @@ class Image : public DisplayObject {
   void accept(DisplayVisitor& visitor) const override;
   Size size() const override { return size_; }
   const std::string& file() const { return file_; }
+  ImageFilter filter() const { return filter_; }
+  void setFilter(ImageFilter filter) { filter_ = filter; }
 
  private:
   std::string file_;
   Size size_;
+  ImageFilter filter_ = ImageFilter::Linear;
 };
 
 // An image that takes touches while enabled.

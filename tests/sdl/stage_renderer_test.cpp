@@ -312,3 +312,24 @@ TEST_F(StageRendererTest, ScreenshotToAnUnwritablePlaceFailsWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A two-texel image, black then white, stretched over 400 content units: just left of the
+// middle, nearest sampling is still black while linear sampling is already grey.
+TEST_F(StageRendererTest, ImagesAreSampledWithTheirOwnFilter) {
+  const platform::PixelSize window{800, 1200};
+  const Point justLeftOfMiddle = pixel({400 - 40, 600}, window);
+  for (const auto& [filter, grey] :
+       {std::pair{platform::ImageFilter::Nearest, false}, {platform::ImageFilter::Linear, true}}) {
+    stage.scenes().removeAll();
+    auto image =
+        add<platform::Image>(stage.scenes(), {400, 600}, "black-white.png", Size{400, 100});
+    image->setFilter(filter);
+    const Rgb got = render(window).at(static_cast<int>(justLeftOfMiddle.x),
+                                      static_cast<int>(justLeftOfMiddle.y));
+    EXPECT_EQ(got.r > 40 && got.r < 215, grey) << "red channel " << int{got.r};
+  }
+}
+
+}  // namespace

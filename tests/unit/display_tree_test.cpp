@@ -361,3 +361,20 @@ TEST_F(DisplayTreeTest, NewObjectsGoOnTopOfTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The display's filter is taken by each image when it is made, so a later change of default
+// leaves the images already on screen as they were.
+TEST_F(DisplayTreeTest, ImagesTakeTheFilterInForceWhenMade) {
+  display.setImageFilter(platform::ImageFilter::Nearest);
+  auto before = display.newImage(stage.scenes(), "a.png", {10, 10});
+  auto button = display.newImageButton(stage.scenes(), "b.png", {10, 10}, [](const auto&) {});
+  display.setImageFilter(platform::ImageFilter::Linear);
+  auto after = display.newImage(stage.scenes(), "c.png", {10, 10});
+  EXPECT_EQ(before->filter(), platform::ImageFilter::Nearest);
+  EXPECT_EQ(button->filter(), platform::ImageFilter::Nearest);
+  EXPECT_EQ(after->filter(), platform::ImageFilter::Linear);
+}
+
+}  // namespace

@@ -81,6 +81,9 @@ void DrawVisitor::visit(const Image& image) {
   if (!image.isVisible() || alpha <= 0) return;
   SDL_Texture* texture = images_.get(image.file());
   if (!texture) return;
+  // Textures are shared between images of the same file, so the mode is set per draw.
+  SDL_SetTextureScaleMode(
+      texture, image.filter() == ImageFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const Transform t = transform_.then(image.localTransform());
   drawTexture(renderer_, texture, pixelRect(t, {}, image.size()), t, image.fillColor(), alpha);
 }

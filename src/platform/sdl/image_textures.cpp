@@ -50,7 +50,6 @@ SDL_Texture* ImageTextures::load(const std::string& file) {
     }
     return nullptr;
   }
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;
 }
