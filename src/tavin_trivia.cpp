@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "platform/launch_options.h"
+#include "platform/run/launch_options.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "scenes/scene_registry.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "platform/launch_options.h"
+#include "platform/run/launch_options.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/display_config.h"
-#include "platform/system_services.h"
+#include "platform/display/display_config.h"
+#include "platform/services/system_services.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "platform/box_store.h"
-#include "platform/system_services.h"
+#include "platform/services/box_store.h"
+#include "platform/services/system_services.h"
 
 namespace app {
 

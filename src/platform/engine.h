@@ -4,20 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "platform/ad_network.h"
-#include "platform/audio.h"
-#include "platform/box_store.h"
-#include "platform/clock.h"
-#include "platform/deferred_actions.h"
-#include "platform/display.h"
-#include "platform/display_config.h"
-#include "platform/random.h"
-#include "platform/scene_manager.h"
-#include "platform/scheduler.h"
-#include "platform/stage.h"
-#include "platform/system_services.h"
-#include "platform/touch_dispatcher.h"
-#include "platform/trace.h"
+#include "platform/services/ad_network.h"
+#include "platform/services/audio.h"
+#include "platform/services/box_store.h"
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
+#include "platform/display/display.h"
+#include "platform/display/display_config.h"
+#include "platform/services/random.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scheduler.h"
+#include "platform/display/stage.h"
+#include "platform/services/system_services.h"
+#include "platform/display/touch_dispatcher.h"
+#include "platform/services/trace.h"
 
 namespace platform {
 

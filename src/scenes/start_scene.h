@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace scenes {
 

@@ -6,7 +6,7 @@
 #include "content/question_bank.h"
 #include "content/question_params.h"
 #include "platform/sdl/font_library.h"
-#include "platform/text_layout.h"
+#include "platform/display/text_layout.h"
 
 namespace content {
 namespace {

@@ -11,12 +11,12 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/display_nodes.h"
+#include "platform/display/display_nodes.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/stage.h"
+#include "platform/display/stage.h"
 
 namespace {
 

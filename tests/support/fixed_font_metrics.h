@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/font_metrics.h"
+#include "platform/display/font_metrics.h"
 
 namespace test_support {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/application.h"
-#include "platform/desktop_ad_network.h"
+#include "platform/desktop/desktop_ad_network.h"
 #include "platform/engine.h"
-#include "platform/tracing_services.h"
+#include "platform/services/tracing_services.h"
 #include "support/fixed_font_metrics.h"
 #include "support/memory_box_store.h"
 #include "support/recording_audio.h"

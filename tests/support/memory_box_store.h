@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/box_store.h"
+#include "platform/services/box_store.h"
 
 namespace test_support {
 

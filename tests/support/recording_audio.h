@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/services/audio.h"
 
 namespace test_support {
 

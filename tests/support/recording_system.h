@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 
 namespace test_support {
 

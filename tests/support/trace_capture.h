@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/trace.h"
+#include "platform/scene/clock.h"
+#include "platform/services/trace.h"
 
 namespace test_support {
 

@@ -1,4 +1,4 @@
-#include "platform/file_box_store.h"
+#include "platform/desktop/file_box_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/launch_options.h"
+#include "platform/run/launch_options.h"
 
 #include <gtest/gtest.h>
 

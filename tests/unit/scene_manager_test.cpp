@@ -1,4 +1,4 @@
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/deferred_actions.h"
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
 #include "platform/engine.h"
-#include "platform/scheduler.h"
-#include "platform/stage.h"
-#include "platform/trace.h"
+#include "platform/scene/scheduler.h"
+#include "platform/display/stage.h"
+#include "platform/services/trace.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
 

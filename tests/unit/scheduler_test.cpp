@@ -1,4 +1,4 @@
-#include "platform/scheduler.h"
+#include "platform/scene/scheduler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/deferred_actions.h"
-#include "platform/display_nodes.h"
-#include "platform/stage.h"
-#include "platform/trace.h"
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
+#include "platform/display/display_nodes.h"
+#include "platform/display/stage.h"
+#include "platform/services/trace.h"
 #include "support/trace_capture.h"
 
 namespace {

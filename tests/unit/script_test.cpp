@@ -1,4 +1,4 @@
-#include "platform/script.h"
+#include "platform/run/script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/text_layout.h"
+#include "platform/display/text_layout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/deferred_actions.h"
-#include "platform/display.h"
-#include "platform/stage.h"
-#include "platform/touch_dispatcher.h"
-#include "platform/trace.h"
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
+#include "platform/display/display.h"
+#include "platform/display/stage.h"
+#include "platform/display/touch_dispatcher.h"
+#include "platform/services/trace.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
 

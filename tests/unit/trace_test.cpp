@@ -1,4 +1,4 @@
-#include "platform/trace.h"
+#include "platform/services/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/scene/clock.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/tracing_services.h"
+#include "platform/services/tracing_services.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/desktop_ad_network.h"
+#include "platform/desktop/desktop_ad_network.h"
 #include "platform/engine.h"
 #include "support/fixed_font_metrics.h"
 #include "support/memory_box_store.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/launch_options.h"
+#include "platform/run/launch_options.h"
 
 namespace platform::sdl {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display_nodes.h"
+#include "platform/display/display_nodes.h"
 
 struct SDL_Renderer;
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/sdl/input_event.h"
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 
 union SDL_Event;
 

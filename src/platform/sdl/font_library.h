@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/font_metrics.h"
+#include "platform/display/font_metrics.h"
 
 namespace platform::sdl {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/clock.h"
+#include "platform/scene/clock.h"
 #include "platform/engine.h"
 #include "platform/sdl/input_event.h"
 #include "platform/sdl/letterbox.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/script.h"
+#include "platform/run/script.h"
 
 namespace platform::sdl {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry.h"
+#include "platform/display/geometry.h"
 
 namespace platform::sdl {
 

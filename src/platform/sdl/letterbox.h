@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/geometry.h"
-#include "platform/system_services.h"
+#include "platform/display/geometry.h"
+#include "platform/services/system_services.h"
 
 namespace platform::sdl {
 

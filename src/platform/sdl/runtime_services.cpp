@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/desktop_ad_network.h"
+#include "platform/desktop/desktop_ad_network.h"
 
 namespace platform::sdl {
 

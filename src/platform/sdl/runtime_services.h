@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "platform/engine.h"
-#include "platform/file_box_store.h"
-#include "platform/launch_options.h"
-#include "platform/random.h"
+#include "platform/desktop/file_box_store.h"
+#include "platform/run/launch_options.h"
+#include "platform/services/random.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_system.h"
-#include "platform/tracing_services.h"
+#include "platform/services/tracing_services.h"
 
 namespace platform::sdl {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/script.h"
+#include "platform/run/script.h"
 
 namespace platform::sdl {
 

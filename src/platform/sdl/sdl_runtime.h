@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/display_config.h"
+#include "platform/display/display_config.h"
 #include "platform/engine.h"
-#include "platform/launch_options.h"
+#include "platform/run/launch_options.h"
 
 namespace platform::sdl {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 
 namespace platform::sdl {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -5,7 +5,7 @@
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/text_textures.h"
-#include "platform/stage.h"
+#include "platform/display/stage.h"
 
 struct SDL_Renderer;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/launch_options.h"
+#include "platform/run/launch_options.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform::sdl {

@@ -1,0 +1,45 @@
+#include "platform/desktop/desktop_ad_network.h"
+
+#include "platform/display/display.h"
+#include "platform/display/stage.h"
+
+namespace platform {
+
+void DesktopAdNetwork::init(const AdInit& /*init*/) {
+  // Credentials stay out of the trace: only the network's name is written.
+  trace_.write("ad.init", name_);
+}
+
+void DesktopAdNetwork::load(const std::string& kind, const std::string& placement) {
+  trace_.write("ad.load",
+               placement.empty() ? name_ + " " + kind : name_ + " " + kind + " " + placement);
+}
+
+void DesktopAdNetwork::show() {
+  trace_.write("ad.show", name_);
+  if (placeholder_) placeholder_();
+}
+
+void showPlaceholderAdvert(Stage& stage, Display& display) {
+  const Size area = stage.contentSize();
+  auto advert = display.newGroup(stage.top());
+  advert->setName("demoAdvert");
+
+  auto backing = display.newRoundedRect(*advert, area, 0);
+  backing->setPosition(area.width / 2, area.height / 2);
+  backing->setFillColor({0.08, 0.08, 0.12});
+  std::weak_ptr<Group> weakAdvert = advert;
+  backing->setTouchHandler([weakAdvert](const TouchEvent& event) {
+    if (event.phase != TouchPhase::Ended) return;
+    if (auto shown = weakAdvert.lock()) shown->removeSelf();
+  });
+
+  TextOptions title{"Advert", "arial",          90, 0, {area.width / 2, area.height / 2 - 80},
+                    kWhite,   "demoAdvertTitle"};
+  display.newText(*advert, title);
+  TextOptions hint{"tap to close",  "arial",          45, 0, {area.width / 2, area.height / 2 + 40},
+                   {0.8, 0.8, 0.8}, "demoAdvertClose"};
+  display.newText(*advert, hint);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/display/display_nodes.h"
+
+#include <array>
+#include <charconv>
+
+namespace platform {
+
+namespace {
+
+// Shortest form that reads back the same: 70, 42.5.
+std::string plainNumber(double value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return {buffer.data(), result.ptr};
+}
+
+}  // namespace
+
+void Image::accept(DisplayVisitor& visitor) const {
+  visitor.visit(*this);
+}
+
+void RoundedRect::accept(DisplayVisitor& visitor) const {
+  visitor.visit(*this);
+}
+
+Text::Text(const FontMetrics& metrics, std::string text, std::string font, double fontSize,
+           double wrapWidth, Trace* trace)
+    : metrics_(metrics),
+      text_(std::move(text)),
+      font_(std::move(font)),
+      fontSize_(fontSize),
+      wrapWidth_(wrapWidth),
+      trace_(trace),
+      layout_(layOutText(metrics_, font_, fontSize_, text_, wrapWidth_)) {}
+
+void Text::accept(DisplayVisitor& visitor) const {
+  visitor.visit(*this);
+}
+
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  layout_ = layOutText(metrics_, font_, fontSize_, text_, wrapWidth_);
+  markChanged();
+  traceShown();
+}
+
+void Text::traceShown() const {
+  if (!trace_ || !trace_->enabled()) return;
+  const std::string label = name().empty() ? "-" : name();
+  trace_->write("text", label + " " + Trace::quote(text_) + " font=" + font_ +
+                            " size=" + plainNumber(fontSize_));
+}
+
+}  // namespace platform

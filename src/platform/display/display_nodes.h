@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+
+#include "platform/display/display_object.h"
+#include "platform/display/text_layout.h"
+#include "platform/services/trace.h"
+
+namespace platform {
+
+// How a scaled image is sampled.
+enum class ImageFilter { Nearest, Linear };
+
+// An image file drawn scaled to a rectangle; the fill colour tints it.
+class Image : public DisplayObject {
+ public:
+  Image(std::string file, Size size) : file_(std::move(file)), size_(size) {}
+  void accept(DisplayVisitor& visitor) const override;
+  Size size() const override { return size_; }
+  const std::string& file() const { return file_; }
+  ImageFilter filter() const { return filter_; }
+  void setFilter(ImageFilter filter) { filter_ = filter; }
+
+ private:
+  std::string file_;
+  Size size_;
+  ImageFilter filter_ = ImageFilter::Linear;
+};
+
+// An image that takes touches while enabled.
+class ImageButton : public Image {
+ public:
+  ImageButton(std::string file, Size size, TouchHandler handler) : Image(std::move(file), size) {
+    setTouchHandler(std::move(handler));
+  }
+  bool takesTouches() const override { return enabled_ && hasTouchHandler(); }
+  bool isEnabled() const { return enabled_; }
+  // A disabled button lets presses through to whatever lies under it.
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+
+ private:
+  bool enabled_ = true;
+};
+
+class RoundedRect : public DisplayObject {
+ public:
+  RoundedRect(Size size, double radius) : size_(size), radius_(radius) {}
+  void accept(DisplayVisitor& visitor) const override;
+  Size size() const override { return size_; }
+  double radius() const { return radius_; }
+
+ private:
+  Size size_;
+  double radius_;
+};
+
+// Text on one line, or wrapped to a width; every line is centred in the text's box.
+// Given a trace, it writes `text NAME "TEXT" font=FONT size=S` whenever what it shows changes.
+class Text : public DisplayObject {
+ public:
+  Text(const FontMetrics& metrics, std::string text, std::string font, double fontSize,
+       double wrapWidth, Trace* trace = nullptr);
+  void accept(DisplayVisitor& visitor) const override;
+  Size size() const override { return layout_.size; }
+
+  const std::string& text() const { return text_; }
+  // Lays the text out again; the same text again changes (and traces) nothing.
+  void setText(std::string text);
+  // Writes the text's trace line (a no-op without a trace).
+  void traceShown() const;
+  const std::string& font() const { return font_; }
+  double fontSize() const { return fontSize_; }
+  double wrapWidth() const { return wrapWidth_; }
+  const std::vector<std::string>& lines() const { return layout_.lines; }
+
+ private:
+  const FontMetrics& metrics_;
+  std::string text_;
+  std::string font_;
+  double fontSize_;
+  double wrapWidth_;
+  Trace* trace_;
+  TextLayout layout_;
+};
+
+class DisplayVisitor {
+ public:
+  virtual ~DisplayVisitor() = default;
+  virtual void visit(const Group& group) = 0;
+  virtual void visit(const Image& image) = 0;
+  virtual void visit(const RoundedRect& rect) = 0;
+  virtual void visit(const Text& text) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/geometry.h"
+#include "platform/display/touch.h"
+
+namespace platform {
+
+class Group;
+class DisplayVisitor;
+
+// Maps an object's local units to its parent's: p' = offset + scale * p.
+struct Transform {
+  double sx = 1, sy = 1, tx = 0, ty = 0;
+
+  Point apply(Point p) const { return {tx + sx * p.x, ty + sy * p.y}; }
+  Transform then(const Transform& inner) const {
+    return {sx * inner.sx, sy * inner.sy, tx + sx * inner.tx, ty + sy * inner.ty};
+  }
+};
+
+// A node of the display tree. Its position is its centre in the parent's units (a group's
+// position is the origin of its children); scale is about that point. Objects are owned by
+// their parent group: removing one releases it and its children unless someone else still
+// holds a shared_ptr, and anything holding only a weak_ptr then sees it gone.
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject() = default;
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+  virtual ~DisplayObject() = default;
+
+  virtual void accept(DisplayVisitor& visitor) const = 0;
+  // Unscaled size of what the object draws; zero for a group.
+  virtual Size size() const { return {}; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+  void setPosition(double x, double y);
+  void setX(double x) { setPosition(x, y_); }
+  void setY(double y) { setPosition(x_, y); }
+  // Edges of the scaled bounds, in the parent's units.
+  double left() const { return x_ - scaledSize().width / 2; }
+  double top() const { return y_ - scaledSize().height / 2; }
+  void setLeft(double left) { setX(left + scaledSize().width / 2); }
+  void setTop(double top) { setY(top + scaledSize().height / 2); }
+
+  double xScale() const { return xScale_; }
+  double yScale() const { return yScale_; }
+  void setScale(double sx, double sy);
+  // Multiplies the current scale, so repeated calls accumulate.
+  void scaleBy(double fx, double fy) { setScale(xScale_ * fx, yScale_ * fy); }
+  Size scaledSize() const { return {size().width * xScale_, size().height * yScale_}; }
+
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+  bool isVisible() const { return visible_; }
+  void setVisible(bool visible);
+  // A tint over an image, the fill of a shape, the colour of a text.
+  const Color& fillColor() const { return fill_; }
+  void setFillColor(Color color);
+
+  void setTouchHandler(TouchHandler handler) { handler_ = std::move(handler); }
+  bool hasTouchHandler() const { return static_cast<bool>(handler_); }
+  // Whether a press on the object would be given to it (a disabled button takes none).
+  virtual bool takesTouches() const { return hasTouchHandler(); }
+  void handleTouch(const TouchEvent& event);
+
+  Group* parent() const { return parent_; }
+  // Detaches the object from its parent; it no longer draws, takes touches or animates.
+  void removeSelf();
+  // Attached, through every ancestor, to a stage's root.
+  bool isOnStage() const;
+  // On stage, with itself and every ancestor visible.
+  bool isShown() const;
+
+  Transform localTransform() const { return {xScale_, yScale_, x_, y_}; }
+  Transform worldTransform() const;
+  // Bounds in content units; the hit area of the object.
+  Rect contentBounds() const;
+  // Opacity after multiplying in every ancestor's.
+  double worldAlpha() const;
+
+ protected:
+  // Tells the stage something changed so the frame is drawn again.
+  void markChanged() const;
+
+ private:
+  friend class Group;
+
+  std::string name_;
+  double x_ = 0, y_ = 0;
+  double xScale_ = 1, yScale_ = 1;
+  double alpha_ = 1;
+  bool visible_ = true;
+  Color fill_ = kWhite;
+  TouchHandler handler_;
+  Group* parent_ = nullptr;
+};
+
+// Holds children in drawing order: the last child is drawn on top and hit first.
+class Group : public DisplayObject {
+ public:
+  ~Group() override;
+
+  void accept(DisplayVisitor& visitor) const override;
+
+  // Appends on top, taking the child from any parent it had.
+  void insert(std::shared_ptr<DisplayObject> child);
+  void remove(DisplayObject& child);
+  void removeAll();
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+  // Only a stage's root is one: everything attached below it is on stage.
+  bool isRoot() const { return isRoot_; }
+  // Bumped on every change below the root; the renderer draws when it moves.
+  unsigned long revision() const { return revision_; }
+
+ protected:
+  void makeRoot() { isRoot_ = true; }
+
+ private:
+  friend class DisplayObject;
+
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+  bool isRoot_ = false;
+  mutable unsigned long revision_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/display/stage.h"
+
+#include <ranges>
+
+namespace platform {
+
+namespace {
+
+class RootGroup : public Group {
+ public:
+  RootGroup() { makeRoot(); }
+};
+
+// Front to back: a group's later children before earlier ones, each child's own children
+// before the child. Hidden objects, and everything inside them, are skipped.
+template <typename Match>
+std::shared_ptr<DisplayObject> findFrontmost(const Group& group, const Match& match) {
+  for (const auto& child : std::views::reverse(group.children())) {
+    if (!child->isVisible()) continue;
+    if (const auto* inner = dynamic_cast<const Group*>(child.get())) {
+      if (auto found = findFrontmost(*inner, match)) return found;
+    }
+    if (match(*child)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Stage::Stage(Size contentSize)
+    : contentSize_(contentSize),
+      root_(std::make_shared<RootGroup>()),
+      scenes_(std::make_shared<Group>()),
+      top_(std::make_shared<Group>()) {
+  root_->insert(scenes_);
+  root_->insert(top_);
+}
+
+std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {
+  if (!root_->isVisible()) return nullptr;
+  return findFrontmost(*root_, [p](const DisplayObject& o) {
+    if (!o.takesTouches()) return false;
+    const Rect bounds = o.contentBounds();
+    // Something that draws nothing has nothing to press (a group's bounds are a point).
+    return bounds.width > 0 && bounds.height > 0 && bounds.contains(p);
+  });
+}
+
+std::shared_ptr<DisplayObject> Stage::findShown(std::string_view name) const {
+  if (!root_->isVisible()) return nullptr;
+  return findFrontmost(*root_, [name](const DisplayObject& o) { return o.name() == name; });
+}
+
+}  // namespace platform

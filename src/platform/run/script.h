@@ -1,0 +1,70 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/scene/clock.h"
+#include "platform/display/geometry.h"
+
+namespace platform {
+
+// One line of a play script.
+struct ScriptWait {
+  Millis duration;
+};
+struct ScriptPress {
+  Point at;
+};
+struct ScriptMove {
+  Point at;
+};
+struct ScriptRelease {
+  Point at;
+};
+struct ScriptTap {
+  Point at;
+};
+struct ScriptTapName {
+  std::string name;
+};
+struct ScriptScreenshot {
+  std::string file;
+};
+
+using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptTap,
+                                  ScriptTapName, ScriptScreenshot>;
+
+struct ScriptLine {
+  int number;
+  ScriptAction action;
+};
+
+struct ParsedScript {
+  std::vector<ScriptLine> lines;
+  int errorLine = 0;  // 0 when the whole script parsed
+  std::string error;
+};
+
+ParsedScript parseScript(std::istream& in);
+
+// What a scripted run drives: the real game on the virtual clock.
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  virtual void advance(Millis duration) = 0;  // in frame steps
+  virtual void press(Point p) = 0;
+  virtual void move(Point p) = 0;
+  virtual void release(Point p) = 0;
+  // Centre of the topmost shown object of that name; false if there is none.
+  virtual bool centreOf(const std::string& name, Point& centre) const = 0;
+  virtual bool screenshot(const std::string& file) = 0;
+  // The game asked to end (e.g. Escape); the script stops there.
+  virtual bool quitRequested() const = 0;
+};
+
+// Runs the script; returns the exit status (0, or 2 with a message naming the line).
+int runScript(const ParsedScript& script, ScriptHost& host, std::ostream& errors);
+
+}  // namespace platform

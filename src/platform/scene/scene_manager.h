@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scheduler.h"
+#include "platform/display/stage.h"
+#include "platform/services/trace.h"
+
+namespace platform {
+
+// Fades the old view out over the first half and the new one in over the second.
+struct Fade {
+  Millis duration;
+};
+
+using SceneFactory = std::function<std::unique_ptr<Scene>()>;
+
+// Scenes by name, created on their first request. A request or removal made while a callback
+// runs is applied after it returns, in order; one made during a transition is applied when
+// the transition ends. A request for the scene that is current, or already the target of the
+// transition under way, changes nothing. For B requested while A is current the hooks run as:
+// exit A, load B and create B (the first time), the transition, enter B.
+class SceneManager {
+ public:
+  SceneManager(Stage& stage, Scheduler& scheduler, DeferredActions& deferred, Trace& trace)
+      : stage_(stage), scheduler_(scheduler), deferred_(deferred), trace_(trace) {}
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+  ~SceneManager();
+
+  void add(std::string name, SceneFactory factory);
+
+  // Both throw std::invalid_argument for a name never added.
+  void request(const std::string& name);
+  void request(const std::string& name, Fade fade);
+  // Destroys the scene's view and unloads it; nothing if it is not loaded.
+  void remove(const std::string& name);
+
+  bool inTransition() const { return transition_.has_value(); }
+  // The scene entered last; it stays current while a transition away from it runs, and is
+  // empty once it has been removed.
+  const std::string& current() const { return current_; }
+  bool isLoaded(const std::string& name) const { return loaded_.contains(name); }
+  // Lives as long as the scene stays loaded (already expired if it is not): a guard for
+  // timers that refer to it.
+  std::weak_ptr<const void> aliveToken(const std::string& name) const;
+
+ private:
+  struct Loaded {
+    std::unique_ptr<Scene> scene;
+    std::shared_ptr<Group> view;
+    std::shared_ptr<const int> alive = std::make_shared<const int>(0);
+  };
+  struct Transition {
+    std::string from;
+    std::string to;
+    // Guards the transition's tween callbacks: they do nothing once it has ended.
+    std::shared_ptr<bool> live = std::make_shared<bool>(true);
+  };
+
+  // Runs `action` once no callback runs, as one callback scope of its own: every scene hook
+  // runs inside such a scope (or a tween's), so what a hook requests or removes waits until the
+  // whole action is done. Nothing once the manager has died.
+  void later(std::function<void()> action);
+  void apply(const std::string& name, std::optional<Fade> fade);
+  void applyRemove(const std::string& name);
+  Loaded& ensureLoaded(const std::string& name);
+  void startFade(const std::string& from, const std::string& to, Fade fade);
+  void finishTransition(bool enter);
+  // The loaded scene's view, or null.
+  std::shared_ptr<Group> viewOf(const std::string& name) const;
+
+  Stage& stage_;
+  Scheduler& scheduler_;
+  DeferredActions& deferred_;
+  Trace& trace_;
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+  std::map<std::string, SceneFactory> factories_;
+  std::map<std::string, Loaded> loaded_;
+  std::string current_;
+  std::optional<Transition> transition_;
+  std::vector<std::function<void()>> afterTransition_;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/clock.h"
+
+namespace platform {
+
+// One line per platform event: "<virtual ms> <event> <details>". Off unless given a stream;
+// the game's console owns standard output, so the trace never goes there.
+class Trace {
+ public:
+  explicit Trace(const Clock& clock, std::ostream* out = nullptr) : clock_(clock), out_(out) {}
+
+  void setStream(std::ostream* out) { out_ = out; }
+  bool enabled() const { return out_ != nullptr; }
+  void write(std::string_view event, std::string_view details = {});
+
+  // TEXT in double quotes, with line breaks written as \n and quotes and backslashes escaped, for
+  // one-line output: a"b becomes "a\"b".
+  static std::string quote(std::string_view text);
+
+ private:
+  const Clock& clock_;
+  std::ostream* out_;
+};
+
+}  // namespace platform
