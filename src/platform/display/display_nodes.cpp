@@ -1,20 +1,8 @@
 #include "platform/display/display_nodes.h"
 
-#include <array>
-#include <charconv>
+#include "platform/number_text.h"
 
 namespace platform {
-
-namespace {
-
-// Shortest form that reads back the same: 70, 42.5.
-std::string plainNumber(double value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return {buffer.data(), result.ptr};
-}
-
-}  // namespace
 
 void Image::accept(DisplayVisitor& visitor) const {
   visitor.visit(*this);
@@ -50,7 +38,7 @@ void Text::traceShown() const {
   if (!trace_ || !trace_->enabled()) return;
   const std::string label = name().empty() ? "-" : name();
   trace_->write("text", label + " " + Trace::quote(text_) + " font=" + font_ +
-                            " size=" + plainNumber(fontSize_));
+                            " size=" + shortestNumber(fontSize_));
 }
 
 }  // namespace platform

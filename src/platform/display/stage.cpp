@@ -1,7 +1,5 @@
 #include "platform/display/stage.h"
 
-#include <ranges>
-
 namespace platform {
 
 namespace {
@@ -15,7 +13,9 @@ class RootGroup : public Group {
 // before the child. Hidden objects, and everything inside them, are skipped.
 template <typename Match>
 std::shared_ptr<DisplayObject> findFrontmost(const Group& group, const Match& match) {
-  for (const auto& child : std::views::reverse(group.children())) {
+  const auto& children = group.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const auto& child = *it;
     if (!child->isVisible()) continue;
     if (const auto* inner = dynamic_cast<const Group*>(child.get())) {
       if (auto found = findFrontmost(*inner, match)) return found;

@@ -1,9 +1,10 @@
 #include "platform/run/script.h"
 
-#include <charconv>
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#include "platform/number_text.h"
 
 namespace platform {
 namespace {
@@ -16,9 +17,9 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 bool number(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  const auto parsed = parseNumber(text);
+  if (parsed) out = *parsed;
+  return parsed.has_value();
 }
 
 bool point(const std::vector<std::string>& w, Point& out) {

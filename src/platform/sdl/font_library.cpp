@@ -23,8 +23,9 @@ int pixelSizeFor(double size) {
 }
 
 double codePoints(std::string_view utf8) {
-  return static_cast<double>(std::ranges::count_if(
-      utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<double>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 }  // namespace
