@@ -2,13 +2,16 @@
 
 #include <filesystem>
 
-#include "platform/engine.h"
 #include "platform/desktop/file_box_store.h"
+#include "platform/engine.h"
 #include "platform/run/launch_options.h"
-#include "platform/services/random.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/services/random.h"
 #include "platform/services/tracing_services.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web/idb_box_store.h"
+#endif
 
 namespace platform::sdl {
 
@@ -26,7 +29,11 @@ class RuntimeServices {
  private:
   SdlAudio audio_;
   TracingAudio tracedAudio_;
+#ifdef __EMSCRIPTEN__
+  IdbBoxStore boxes_;  // the folder lives on IndexedDB
+#else
   FileBoxStore boxes_;
+#endif
   TracingBoxStore tracedBoxes_;
   SdlSystem system_;
   TracingSystem tracedSystem_;

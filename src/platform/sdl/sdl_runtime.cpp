@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -22,29 +23,32 @@ namespace {
 
 // Everything that lives for the run, made in order and torn down in reverse: the renderer's
 // textures before the window, the services and the engine before the fonts they measure with.
+// They live on the heap: in a browser the frame loop leaves this function without unwinding
+// it, and the stack below the caller is reused while the page runs on.
 int runInWindow(const LaunchOptions& options, const Game& game,
                 const std::optional<ParsedScript>& script) {
-  SdlWindow window(windowOptionsFor(options));
-  const PixelSize screen = window.outputSize();
+  auto window = std::make_unique<SdlWindow>(windowOptionsFor(options));
+  const PixelSize screen = window->outputSize();
   const DisplayConfig config = game.configure(screen);
 
-  FontLibrary fonts;
-  Engine engine(config, fonts);
-  TraceOutput trace;
-  if (!trace.open(options.trace, std::cerr)) return 2;
-  engine.trace.setStream(trace.stream());
+  auto fonts = std::make_unique<FontLibrary>();
+  auto engine = std::make_unique<Engine>(config, *fonts);
+  auto trace = std::make_unique<TraceOutput>();
+  if (!trace->open(options.trace, std::cerr)) return 2;
+  engine->trace.setStream(trace->stream());
 
   const auto dataDir = dataDirFor(options, std::cerr);
   if (!dataDir) return 2;
   const std::filesystem::path assetDir = options.assets.value_or("assets");
-  RuntimeServices services(engine, options, screen, assetDir, *dataDir);
-  StageRenderer renderer(window.renderer(), fonts, assetDir, config.hiRes);
+  auto services = std::make_unique<RuntimeServices>(*engine, options, screen, assetDir, *dataDir);
+  auto renderer =
+      std::make_unique<StageRenderer>(window->renderer(), *fonts, assetDir, config.hiRes);
 
-  if (const int status = game.start(engine, services.services(), options); status != 0) {
+  if (const int status = game.start(*engine, services->services(), options); status != 0) {
     return status;
   }
-  if (script) return runScripted(*script, engine, window, renderer, options.window);
-  return runFrameLoop(engine, window, renderer, services.audio());
+  if (script) return runScripted(*script, *engine, *window, *renderer, options.window);
+  return runFrameLoop(*engine, *window, *renderer, services->audio());
 }
 
 }  // namespace

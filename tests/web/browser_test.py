@@ -1,0 +1,339 @@
+"""The web build in headless Chromium: a scripted run's trace, a real touch and a mouse click
+on the title, the stored counters across a reload, a store link in a new tab, and screenshots
+at a phone's size and in a landscape desktop window.
+
+Usage: browser_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Chromium  # noqa: E402
+
+PHONE = (412, 915)
+DESKTOP = (1280, 800)
+START_TIMEOUT = 60  # seconds for the page to load and the game to start
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def serve(directory):
+    handler = functools.partial(QuietHandler, directory=directory)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".data": "application/octet-stream"}
+
+    def log_message(self, *args):
+        pass
+
+
+def console_lines(page, kind):
+    """The text of every console call of `kind` ('log', 'warning', 'info', ...) so far."""
+    lines = []
+    for event in page.events:
+        if event["method"] == "Runtime.consoleAPICalled" and event["params"]["type"] == kind:
+            lines.append(" ".join(str(a.get("value", a.get("description", "")))
+                                  for a in event["params"]["args"]))
+    return lines
+
+
+def open_page(chromium, size, touch):
+    page = chromium.new_page()
+    page.call("Runtime.enable")
+    page.call("Page.enable")
+    page.call("Emulation.setDeviceMetricsOverride", width=size[0], height=size[1],
+              deviceScaleFactor=1, mobile=touch)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=1)
+    return page
+
+
+def load(page, url, started):
+    page.events.clear()
+    page.call("Page.navigate", url=url)
+    page.wait_for(lambda _: started(page), START_TIMEOUT, "the game to start at " + url)
+
+
+def exceptions(page):
+    return [e["params"]["exceptionDetails"].get("exception", {}).get("description", "?")
+            for e in page.events if e["method"] == "Runtime.exceptionThrown"]
+
+
+def shot(page, path):
+    """Saves a screenshot; returns it as a grid of grey levels, one per 4 x 4 pixels."""
+    data = page.call("Page.captureScreenshot", format="png")["data"]
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(data))
+    script = """(async () => {
+      const img = new Image(); img.src = 'data:image/png;base64,' + %s; await img.decode();
+      const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data, rows = [];
+      for (let y = 0; y + 4 <= c.height; y += 4) {
+        const row = [];
+        for (let x = 0; x + 4 <= c.width; x += 4) {
+          let sum = 0;
+          for (let j = 0; j < 4; j++) for (let i = 0; i < 4; i++) {
+            const k = 4 * ((y + j) * c.width + x + i); sum += d[k] + d[k + 1] + d[k + 2];
+          }
+          row.push(Math.round(sum / 48));
+        }
+        rows.push(row);
+      }
+      return JSON.stringify(rows);
+    })()""" % json.dumps(data)
+    result = page.call("Runtime.evaluate", expression=script, awaitPromise=True,
+                       returnByValue=True)
+    return json.loads(result["result"]["value"])
+
+
+def spread(grid, x0, x1):
+    """How much the grey levels vary between columns x0 and x1 of the grid (0 = flat)."""
+    values = [v for row in grid for v in row[x0:x1]]
+    return max(values) - min(values) if values else 0
+
+
+def difference(a, b):
+    """The share of grid cells whose grey level changed by more than 24."""
+    cells = [(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb)]
+    return sum(1 for p, q in cells if abs(p - q) > 24) / max(1, len(cells))
+
+
+def wait_for_stable_frame(page, path, tries=20):
+    """Screenshots until two in a row agree: the title has finished its entrance."""
+    last = shot(page, path)
+    for _ in range(tries):
+        page.pump(0.3)
+        now = shot(page, path)
+        if difference(last, now) == 0:
+            return now
+        last = now
+    return last
+
+
+def trace_of(page):
+    return [line for line in console_lines(page, "warning") if line[:1].isdigit()]
+
+
+def events(trace):
+    return [line.split(" ", 1)[1] for line in trace]
+
+
+def content_to_page(x, y, size):
+    """Content units to page pixels on a portrait screen taller than 2:3, where the content
+    area is 800 units wide and fills the canvas."""
+    scale = size[0] / 800
+    return x * scale, y * scale
+
+
+def tap_point(trace, name):
+    for line in trace:
+        parts = line.split()
+        if parts[1:3] == ["touch", "began"] and parts[-1] == name:
+            return float(parts[3]), float(parts[4])
+    raise Failure(f"the trace has no press on {name}")
+
+
+def scripted_title(chromium, base):
+    """The same script as the desktop's title test, run in the page on the virtual clock."""
+    page = open_page(chromium, PHONE, touch=True)
+    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    load(page, base + "index.html?script=title_start.script", ended)
+    check(console_lines(page, "info")[-1] == "tavin: script ended with status 0",
+          "script status: " + console_lines(page, "info")[-1] + "; " + repr(trace_of(page)[-5:]))
+    trace = trace_of(page)
+    got = events(trace)
+    check("sound.play click.mp3 channel=any loops=0 limit=none" in got, "no click in " + repr(got))
+    check("scene.request ques1 fade 200" in got, "ques1 not requested with a fade: " + repr(got))
+    times = {line.split()[1] + " " + line.split()[2]: int(line.split()[0]) for line in trace
+             if len(line.split()) >= 3}
+    check(times.get("scene.enter ques1", -1) - times.get("scene.request ques1", 0) >= 200,
+          "ques1 entered before its fade ended")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    start = tap_point(trace, "start")
+    page.close()
+    return start
+
+
+def touches_and_counters(chromium, base, work, start):
+    """First launch, a real touch on Start after Escape, and a reload keeping the counters."""
+    page = open_page(chromium, PHONE, touch=True)
+    counters = lambda p: len(console_lines(p, "log")) >= 3
+    load(page, base + "index.html", counters)
+    page.pump(0.5)
+    first = console_lines(page, "log")
+    check(first == ["nil", "nil", "nil", "50", "50", "50"], "first launch printed " + repr(first))
+
+    # The saves must reach IndexedDB by themselves, before any reload.
+    listing = """new Promise((done, fail) => {
+      const open = indexedDB.open('/box');
+      open.onerror = () => fail(String(open.error));
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) return done('[]');
+        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => done(JSON.stringify(keys.result.sort()));
+      };
+    })"""
+    deadline = time.monotonic() + 10
+    stored = []
+    while time.monotonic() < deadline:
+        stored = json.loads(page.call("Runtime.evaluate", expression=listing,
+                                      awaitPromise=True)["result"]["value"])
+        if all(f"/box/{b}.json" in stored for b in ("skips", "removes", "hints")):
+            break
+        page.pump(0.2)
+    check(all(f"/box/{b}.json" in stored for b in ("skips", "removes", "hints")),
+          "boxes in IndexedDB: " + repr(stored))
+
+    title = wait_for_stable_frame(page, os.path.join(work, "title-412x915.png"))
+    check(spread(title, 0, len(title[0])) > 60, "the title screenshot is flat")
+
+    # Escape and the back key must not end the game in a page.
+    page.call("Runtime.evaluate", expression="document.getElementById('canvas').focus()")
+    for key, code in (("Escape", 27), ("BrowserBack", 166)):
+        for kind in ("keyDown", "keyUp"):
+            page.call("Input.dispatchKeyEvent", type=kind, key=key, code=key,
+                      windowsVirtualKeyCode=code)
+    page.pump(0.3)
+
+    x, y = content_to_page(*start, PHONE)
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    page.pump(1.5)
+    after = wait_for_stable_frame(page, os.path.join(work, "touched-412x915.png"))
+    check(difference(title, after) > 0.2,
+          f"a touch on Start left the screen as it was ({difference(title, after):.2f} changed)")
+
+    page.events.clear()
+    page.call("Page.reload")
+    page.wait_for(lambda _: counters(page), START_TIMEOUT, "the counters after a reload")
+    page.pump(0.5)
+    again = console_lines(page, "log")
+    check(again == ["50", "50", "50"], "after a reload the game printed " + repr(again))
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
+def mouse_and_store_link(chromium, base, source, work, start):
+    """A mouse click is a touch too; the review button opens the store in a new tab."""
+    review = review_button(chromium, base)
+    page = open_page(chromium, PHONE, touch=False)
+    load(page, base + "index.html", lambda p: len(console_lines(p, "log")) >= 3)
+    title = wait_for_stable_frame(page, os.path.join(work, "mouse-title.png"))
+
+    settings = json.load(open(os.path.join(source, "assets", "settings.json")))
+    link = f"https://{settings['androidStoreHost']}/store/apps/details?id={settings['googleAppID']}"
+    chromium.browser.call("Target.setDiscoverTargets", discover=True)
+    chromium.browser.pump(0.5)
+    chromium.browser.events.clear()
+    click(page, *content_to_page(*review, PHONE))
+    opened = lambda events: [e for e in events if e["method"] == "Target.targetCreated"
+                             and e["params"]["targetInfo"]["type"] == "page"
+                             and e["params"]["targetInfo"].get("openerId") == page.target_id]
+    chromium.browser.wait_for(lambda ev: opened(ev), 10, "a new tab for the store link")
+    tab = opened(chromium.browser.events)[0]["params"]["targetInfo"]
+    chromium.browser.pump(0.5)
+    urls = [e["params"]["targetInfo"]["url"] for e in chromium.browser.events
+            if e["method"] in ("Target.targetCreated", "Target.targetInfoChanged")
+            and e["params"]["targetInfo"]["targetId"] == tab["targetId"]]
+    check(link in urls, f"the new tab went to {urls}, expected {link}")
+    # Back from the store: the game's tab in front again.
+    chromium.browser.call("Target.closeTarget", targetId=tab["targetId"])
+    chromium.browser.call("Target.activateTarget", targetId=page.target_id)
+    page.pump(0.5)
+
+    click(page, *content_to_page(*start, PHONE))
+    page.pump(1.5)
+    after = wait_for_stable_frame(page, os.path.join(work, "clicked-412x915.png"))
+    check(difference(title, after) > 0.2,
+          f"a click on Start left the screen as it was ({difference(title, after):.2f} changed)")
+    page.close()
+
+
+def click(page, x, y):
+    """A mouse click as a hand makes it: the pointer gets there first (SDL takes a button's
+    position from the last motion)."""
+    page.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    for kind in ("mousePressed", "mouseReleased"):
+        page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+
+def review_button(chromium, base):
+    page = open_page(chromium, PHONE, touch=True)
+    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    load(page, base + "index.html?script=title_review.script", ended)
+    point = tap_point(trace_of(page), "reviewButton")
+    page.close()
+    return point
+
+
+def desktop_window(chromium, base, work):
+    """A landscape window: the portrait game centred, black bars either side."""
+    page = open_page(chromium, DESKTOP, touch=False)
+    load(page, base + "index.html", lambda p: len(console_lines(p, "log")) >= 3)
+    grid = wait_for_stable_frame(page, os.path.join(work, "title-1280x800.png"))
+    columns = len(grid[0])
+    game = round(columns * (800 * 3 / 4) / DESKTOP[0])  # a 3:4 canvas, 600 of 1280 pixels
+    bar = (columns - game) // 2
+    check(spread(grid, 0, bar - 1) == 0 and spread(grid, columns - bar + 1, columns) == 0,
+          "the bars beside the game are not plain")
+    check(max(max(row[: bar - 1]) for row in grid) < 8, "the bars beside the game are not black")
+    check(spread(grid, bar + 2, columns - bar - 2) > 60, "nothing drawn in the game's area")
+    page.close()
+
+
+def step(name):
+    print(f"{time.monotonic() - T0:6.1f} s  {name}", file=sys.stderr)
+
+
+T0 = time.monotonic()
+
+
+def main():
+    build, source, work = sys.argv[1:4]
+    os.makedirs(work, exist_ok=True)
+    work = os.environ.get("TAVIN_SCREENSHOT_DIR", work)
+    os.makedirs(work, exist_ok=True)
+    server = serve(build)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    chromium = Chromium()
+    try:
+        step("scripted run of the title")
+        start = scripted_title(chromium, base)
+        step("first launch, touch, reload")
+        touches_and_counters(chromium, base, work, start)
+        step("mouse, store link")
+        mouse_and_store_link(chromium, base, source, work, start)
+        step("desktop window")
+        desktop_window(chromium, base, work)
+    except (Failure, TimeoutError) as error:
+        print("FAIL:", error, file=sys.stderr)
+        return 1
+    finally:
+        chromium.close()
+        server.shutdown()
+    print("ok; screenshots in", work)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,39 @@
+# The libraries for the WebAssembly build: the SDL family that scripts/web built from Debian's
+# sources into TAVIN_WEB_DEPS (static, linked by path through their CMake targets; emcc's own
+# download-at-build ports are never switched on), and the header-only JSON library.
+set(TAVIN_WEB_DEPS "" CACHE PATH "Prefix holding the WebAssembly SDL libraries (scripts/web)")
+if(NOT EXISTS "${TAVIN_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "No WebAssembly SDL libraries in '${TAVIN_WEB_DEPS}': build with scripts/web")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${TAVIN_WEB_DEPS}")
+list(APPEND CMAKE_PREFIX_PATH "${TAVIN_WEB_DEPS}")
+
+find_package(SDL2 2.0.20 CONFIG REQUIRED)
+# SDL2_image decodes PNG and JPEG itself here, but its config still asks for both libraries;
+# empty targets satisfy it (the static library links nothing from them).
+add_library(JPEG::JPEG INTERFACE IMPORTED)
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image CONFIG REQUIRED)
+# HarfBuzz's targets name Threads::Threads; the page runs one thread, and -pthread would turn
+# on emcc's shared-memory threads, so it stays empty.
+add_library(Threads::Threads INTERFACE IMPORTED)
+find_package(SDL2_ttf 2.0.18 CONFIG REQUIRED)
+find_package(SDL2_mixer 2.6 CONFIG REQUIRED)
+# A static-only install names its targets NAME-static.
+foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# The host's /usr/include must not reach the compiler: only the JSON headers are taken from it.
+find_file(TAVIN_JSON_HEADER nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+get_filename_component(json_dir "${TAVIN_JSON_HEADER}" DIRECTORY)
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/host-headers")
+file(CREATE_LINK "${json_dir}" "${CMAKE_BINARY_DIR}/host-headers/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/host-headers")
+
+# emcc leaves C++ exceptions off unless asked; the game throws and catches them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The recipe for the SDL family in WebAssembly: Debian's source packages of SDL2, FreeType,
+# HarfBuzz, SDL2_ttf, SDL2_image and SDL2_mixer, built static with Debian's emscripten and
+# installed into PREFIX. scripts/web keys its cache on a hash of this file, so any change
+# here rebuilds. Usage: deps.sh WORKDIR PREFIX
+set -euo pipefail
+work="$1" prefix="$2"
+jobs="$(nproc)"
+# emcc's JavaScript optimizer needs Debian's node-acorn, whichever node is first on PATH.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Configuring runs emcc hundreds of times, one after another: skip its per-call self-check.
+export EMCC_SKIP_SANITY_CHECK=1
+mkdir -p "$work" "$prefix"
+cd "$work"
+
+# Source package, then the folder dpkg-source unpacks it into.
+sources=(
+  "libsdl2 SDL2"
+  "freetype freetype"
+  "harfbuzz harfbuzz"
+  "libsdl2-ttf SDL2_ttf"
+  "libsdl2-image SDL2_image"
+  "libsdl2-mixer SDL2_mixer"
+)
+for entry in "${sources[@]}"; do
+  read -r package dir <<<"$entry"
+  if [ ! -d "$dir" ]; then
+    rm -rf "unpack-$package" && mkdir "unpack-$package"
+    (cd "unpack-$package" && apt-get source -qq "$package" >/dev/null 2>&1) ||
+      { echo "web deps: cannot fetch the source of $package (deb-src lines for bookworm?)" >&2; exit 1; }
+    mv "$(find "unpack-$package" -mindepth 1 -maxdepth 1 -type d | head -n1)" "$dir"
+    rm -rf "unpack-$package"
+  fi
+done
+
+# Static libraries only; find packages in PREFIX, never emcc's download-at-build ports.
+common=(
+  -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+  # Optimise in the Release flags only: configure-time checks then link quickly at -O0.
+  "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+)
+build() {
+  local dir="$1"
+  shift
+  echo "web deps: $dir" >&2
+  emcmake cmake -S "$dir" -B "build-$dir" "${common[@]}" "$@" >"build-$dir.log" 2>&1 ||
+    { tail -n 30 "build-$dir.log" >&2; exit 1; }
+  cmake --build "build-$dir" -j "$jobs" >>"build-$dir.log" 2>&1 &&
+    cmake --install "build-$dir" >>"build-$dir.log" 2>&1 ||
+    { tail -n 30 "build-$dir.log" >&2; exit 1; }
+}
+
+build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF \
+  -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
+build SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+# The built-in decoder reads PNG and JPEG, which is all the game ships.
+build SDL2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF
+# MP3 through the bundled dr_mp3; nothing else the game needs.
+build SDL2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_VORBIS=OFF
