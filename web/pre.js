@@ -33,6 +33,16 @@
     });
   };
 
+  // Browsers let sound start only from a gesture: SDL waits for a touchstart, which does not
+  // count as one in every browser, so the sound is resumed when a touch or click completes too.
+  function resumeSound() {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, true);
+  });
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // Keys reach the game only while the canvas has the focus; the page keeps its own.

@@ -219,6 +219,11 @@ def touches_and_counters(chromium, base, work, start):
     page.pump(0.05)
     page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
     page.pump(1.5)
+    # Browsers hold sound back until a gesture: the first touch must have started it.
+    sound = page.call("Runtime.evaluate", returnByValue=True, expression=(
+        "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"))
+    check(sound["result"]["value"] == "running",
+          "the sound after the first touch is " + str(sound["result"]["value"]))
     after = wait_for_stable_frame(page, os.path.join(work, "touched-412x915.png"))
     check(difference(title, after) > 0.2,
           f"a touch on Start left the screen as it was ({difference(title, after):.2f} changed)")
