@@ -1,6 +1,7 @@
 // In the browser the page owns the loop: the same frame loop as the desktop's, run by
 // emscripten_set_main_loop one frame per animation frame. The browser sends no animation
-// frames to a hidden tab, and SDL reports it hidden, so nothing is drawn there.
+// frames to a hidden tab, and SDL reports it hidden, so nothing is drawn there and the clock
+// stands still.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -34,7 +35,9 @@ class BrowserLoop {
         period_(std::chrono::duration_cast<RealClock::duration>(
             std::chrono::duration<double>(1.0 / std::max(1, engine.config.framesPerSecond)))),
         last_(RealClock::now()),
-        next_(last_) {}
+        next_(last_) {
+    SDL_AddEventWatch(&BrowserLoop::watch, this);
+  }
 
   static void tick(void* loop) { static_cast<BrowserLoop*>(loop)->tick(); }
 
@@ -47,6 +50,16 @@ class BrowserLoop {
     if (now < next_) return;
     frame(now);
     next_ = std::max(next_ + period_, now);
+  }
+
+  // A hidden tab gets no more frames, so the queue would wait until it is shown again: going
+  // to the background is taken as it happens, to silence the sound at once. (Handled again
+  // from the queue later, which changes nothing.)
+  static int watch(void* loop, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
+      static_cast<BrowserLoop*>(loop)->handle(*event);
+    }
+    return 0;
   }
 
   void handle(const SDL_Event& event) {
