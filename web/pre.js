@@ -3,9 +3,11 @@
 //   index.html               the game; the stored counters live in IndexedDB
 //   index.html?script=NAME   the test script NAME (tests/scripts/) on the virtual clock, in a
 //                            scratch folder; the trace goes to the console as warnings
+//   index.html?trace         the game, with its trace in the console as warnings
 (function () {
   var params = new URLSearchParams(window.location.search);
   var script = params.get('script');
+  var trace = script !== null || params.has('trace');
   if (script !== null && !/^[A-Za-z0-9_.-]+$/.test(script)) script = '';
 
   // Standard output is the game's console; standard error its trace and messages.
@@ -67,10 +69,11 @@
     var args = ['--assets', '/assets',
                 '--size', Math.round(canvas.clientWidth) + 'x' + Math.round(canvas.clientHeight)];
     if (script !== null) {
-      args.push('--data-dir', '/scratch', '--script', '/scripts/' + script, '--trace', '-');
+      args.push('--data-dir', '/scratch', '--script', '/scripts/' + script);
     } else {
       args.push('--data-dir', '/box');
     }
+    if (trace) args.push('--trace', '-');
     var status = callMain(args);
     // Only a scripted run comes back from main; the game itself lives on in the main loop.
     if (script !== null) console.info('tavin: script ended with status ' + status);

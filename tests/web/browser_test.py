@@ -176,7 +176,7 @@ def touches_and_counters(chromium, base, work, start):
     """First launch, a real touch on Start after Escape, and a reload keeping the counters."""
     page = open_page(chromium, PHONE, touch=True)
     counters = lambda p: len(console_lines(p, "log")) >= 3
-    load(page, base + "index.html", counters)
+    load(page, base + "index.html?trace", counters)
     page.pump(0.5)
     first = console_lines(page, "log")
     check(first == ["nil", "nil", "nil", "50", "50", "50"], "first launch printed " + repr(first))
@@ -227,6 +227,7 @@ def touches_and_counters(chromium, base, work, start):
     after = wait_for_stable_frame(page, os.path.join(work, "touched-412x915.png"))
     check(difference(title, after) > 0.2,
           f"a touch on Start left the screen as it was ({difference(title, after):.2f} changed)")
+    check_one_tap(page, "start", "touch")
 
     page.events.clear()
     page.call("Page.reload")
@@ -242,8 +243,8 @@ def mouse_and_store_link(chromium, base, source, work, start):
     """A mouse click is a touch too; the review button opens the store in a new tab."""
     review = review_button(chromium, base)
     page = open_page(chromium, PHONE, touch=False)
-    load(page, base + "index.html", lambda p: len(console_lines(p, "log")) >= 3)
-    title = wait_for_stable_frame(page, os.path.join(work, "mouse-title.png"))
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
+    title = wait_for_stable_frame(page, os.devnull)
 
     settings = json.load(open(os.path.join(source, "assets", "settings.json")))
     link = f"https://{settings['androidStoreHost']}/store/apps/details?id={settings['googleAppID']}"
@@ -271,7 +272,17 @@ def mouse_and_store_link(chromium, base, source, work, start):
     after = wait_for_stable_frame(page, os.path.join(work, "clicked-412x915.png"))
     check(difference(title, after) > 0.2,
           f"a click on Start left the screen as it was ({difference(title, after):.2f} changed)")
+    check_one_tap(page, "start", "click")
     page.close()
+
+
+def check_one_tap(page, name, how):
+    """One press and one release reached `name`, never a second copy of either (a touch must
+    not also arrive as the mouse), and Start asked for the first question."""
+    got = events(trace_of(page))
+    phases = [e.split()[1] for e in got if e.startswith("touch ") and e.endswith("-> " + name)]
+    check(phases == ["began", "ended"], f"a {how} on {name} reached it as {phases}")
+    check("scene.request ques1 fade 200" in got, f"a {how} on {name} did not ask for ques1")
 
 
 def click(page, x, y):
