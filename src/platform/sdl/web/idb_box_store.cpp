@@ -5,7 +5,7 @@
 namespace platform::sdl {
 
 bool IdbBoxStore::save(const Box& box) {
-  const bool saved = FileBoxStore::save(box);
+  const bool saved = files_.save(box);
   // Writes the in-memory folder back to IndexedDB, in the background (web/pre.js).
   if (saved) EM_ASM({ Module.syncBoxes(); });
   return saved;
