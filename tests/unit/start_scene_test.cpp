@@ -25,7 +25,7 @@ TEST_F(StartSceneTest, LoadResetsTheGameButNotTheStoredHints) {
   launch();
 
   const app::GameState& state = game.ctx().state;
-  EXPECT_EQ(state.Hints, 50);
+  EXPECT_EQ(state.Hints.value(), 50);
   EXPECT_EQ(state.numberCorrect, 0);
   EXPECT_TRUE(state.isCorrect);
   EXPECT_EQ(game.boxes.load("hints")->get("hints"), 12);
@@ -37,7 +37,7 @@ TEST_F(StartSceneTest, ReturningToTheTitleStartsANewCount) {
   game.ctx().state.numberCorrect = 37;
   game.ctx().state.isCorrect = false;
   game.ctx().state.level = 50;
-  game.ctx().state.Hints = 3;
+  game.ctx().state.Hints.setInMemory(3);
   game.engine.scenes.remove("start");
   game.engine.scenes.request("start", platform::Fade{platform::Millis(500)});
   game.advance(500);
@@ -45,7 +45,7 @@ TEST_F(StartSceneTest, ReturningToTheTitleStartsANewCount) {
   const app::GameState& state = game.ctx().state;
   EXPECT_EQ(state.numberCorrect, 0);
   EXPECT_TRUE(state.isCorrect);
-  EXPECT_EQ(state.Hints, 50);
+  EXPECT_EQ(state.Hints.value(), 50);
   EXPECT_EQ(state.level, 50) << "the level stays until the first question sets it";
 }
 
@@ -106,7 +106,7 @@ TEST_F(StartSceneTest, ReviewButtonOpensTheStorePageOncePerTouchAndChangesNothin
   EXPECT_TRUE(game.audio.calls.empty()) << "the review button plays no sound";
   EXPECT_EQ(game.engine.scenes.current(), "start");
   EXPECT_EQ(game.ctx().state.numberCorrect, before.numberCorrect);
-  EXPECT_EQ(game.ctx().state.Hints, before.Hints);
+  EXPECT_EQ(game.ctx().state.Hints.value(), before.Hints.value());
 
   ASSERT_TRUE(game.tap("reviewButton"));
   EXPECT_EQ(game.system.urls.size(), 2u) << "the button works again";

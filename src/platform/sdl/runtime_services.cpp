@@ -22,7 +22,7 @@ std::function<std::unique_ptr<AdNetwork>(const std::string&)> adNetworks(Engine&
     std::function<void()> placeholder;
     // Only the main video network is ever shown, so only it gets the stand-in advert.
     if (demoAds && name == "video") {
-      placeholder = [&engine] { showPlaceholderAdvert(engine.stage, engine.display); };
+      placeholder = [&engine] { showPlaceholderAdvert(engine.stage); };
     }
     return std::make_unique<DesktopAdNetwork>(name, engine.trace, std::move(placeholder));
   };
