@@ -64,8 +64,8 @@ int Application::start(platform::Engine& engine, platform::Services& services,
 
   initialiseAdverts(ctx.ads, ctx.settings);
 
-  registrar_(ctx);
-  engine.scenes.request("start");
+  const std::string first = registrar_(ctx);
+  engine.scenes.request(first);
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/start_scene.h"
 
+#include "scenes/scene_names.h"
+
 namespace scenes {
 
 using platform::Size;
@@ -51,7 +53,7 @@ void StartScene::startA(const TouchEvent& event) {
     ctx_.services.audio.play(ctx_.click);
     if (auto start = start_.lock()) start->scale(1.2, 1.2);  // grows with every press
   } else if (event.phase == TouchPhase::Ended) {
-    ctx_.scenes().request("ques1", platform::Fade{platform::Millis(200)});
+    ctx_.scenes().request(questionScene(1), platform::Fade{platform::Millis(200)});
   }
 }
 
