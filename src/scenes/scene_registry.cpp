@@ -2,6 +2,7 @@
 
 #include "content/question_params.h"
 #include "scenes/question_placeholder_scene.h"
+#include "scenes/result_scene.h"
 #include "scenes/scene_names.h"
 #include "scenes/start_scene.h"
 
@@ -12,6 +13,7 @@ std::string registerScenes(app::AppContext& ctx) {
   manager.add(kTitleScene, [&ctx] { return std::make_unique<StartScene>(ctx); });
   for (int n = 1; n <= kQuestionCount; ++n)
     manager.add(questionScene(n), [] { return std::make_unique<QuestionPlaceholderScene>(); });
+  manager.add(kResultScene, [&ctx] { return std::make_unique<ResultScene>(ctx); });
   return kTitleScene;
 }
 
