@@ -13,6 +13,7 @@
 #include "support/memory_box_store.h"
 #include "support/recording_audio.h"
 #include "support/recording_system.h"
+#include "support/scripted_random.h"
 
 namespace test_support {
 
@@ -49,7 +50,7 @@ struct GameHarness {
   RecordingAudio audio;
   MemoryBoxStore boxes;
   RecordingSystem system;
-  platform::SeededRandom random{1};
+  ScriptedRandom random{1};
   platform::TracingAudio tracedAudio;
   platform::TracingBoxStore tracedBoxes;
   platform::TracingSystem tracedSystem;
