@@ -2,6 +2,7 @@
 
 #include "content/question_params.h"
 #include "scenes/question_placeholder_scene.h"
+#include "scenes/question_scene.h"
 #include "scenes/scene_names.h"
 #include "scenes/start_scene.h"
 
@@ -11,7 +12,11 @@ std::string registerScenes(app::AppContext& ctx) {
   platform::SceneManager& manager = ctx.scenes();
   manager.add(kTitleScene, [&ctx] { return std::make_unique<StartScene>(ctx); });
   for (int n = 1; n <= kQuestionCount; ++n)
-    manager.add(questionScene(n), [] { return std::make_unique<QuestionPlaceholderScene>(); });
+    manager.add(questionScene(n), [&ctx, n] {
+      return std::make_unique<QuestionScene>(ctx, content::questionParams(n));
+    });
+  // Until the result screen exists, "next" leads straight on to the next question.
+  manager.add(kResultScene, [&ctx] { return std::make_unique<QuestionPlaceholderScene>(ctx); });
   return kTitleScene;
 }
 
