@@ -1,7 +1,7 @@
 #include "scenes/scene_registry.h"
 
 #include "content/question_params.h"
-#include "scenes/question_placeholder_scene.h"
+#include "scenes/question_scene.h"
 #include "scenes/result_scene.h"
 #include "scenes/scene_names.h"
 #include "scenes/start_scene.h"
@@ -12,7 +12,9 @@ std::string registerScenes(app::AppContext& ctx) {
   platform::SceneManager& manager = ctx.scenes();
   manager.add(kTitleScene, [&ctx] { return std::make_unique<StartScene>(ctx); });
   for (int n = 1; n <= kQuestionCount; ++n)
-    manager.add(questionScene(n), [] { return std::make_unique<QuestionPlaceholderScene>(); });
+    manager.add(questionScene(n), [&ctx, n] {
+      return std::make_unique<QuestionScene>(ctx, content::questionParams(n));
+    });
   manager.add(kResultScene, [&ctx] { return std::make_unique<ResultScene>(ctx); });
   return kTitleScene;
 }

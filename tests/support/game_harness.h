@@ -20,8 +20,10 @@ namespace test_support {
 // The whole game in memory, on the virtual clock: the real start-up, scenes and engine over
 // recording services, every call traced into `trace`.
 struct GameHarness {
-  explicit GameHarness(platform::DisplayConfig config = {800, 1423, 1, false, 30})
-      : engine(config, metrics),
+  // Text is measured with a fixed advance unless real font metrics are given.
+  explicit GameHarness(platform::DisplayConfig config = {800, 1423, 1, false, 30},
+                       const platform::FontMetrics* realMetrics = nullptr)
+      : engine(config, realMetrics ? *realMetrics : metrics),
         tracedAudio(audio, engine.trace),
         tracedBoxes(boxes, engine.trace),
         tracedSystem(system, engine.trace),

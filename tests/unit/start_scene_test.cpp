@@ -90,8 +90,9 @@ TEST_F(StartSceneTest, ReleaseFadesToTheFirstQuestion) {
   EXPECT_EQ(game.traceEvents("scene.request"),
             (std::vector<std::string>{"start", "ques1 fade 200"}));
   game.advance(199);
-  EXPECT_EQ(game.engine.scenes.current(), "start");
+  EXPECT_EQ(game.traceEvents("scene.enter"), (std::vector<std::string>{"start"}));
   game.advance(1);
+  EXPECT_EQ(game.traceEvents("scene.enter"), (std::vector<std::string>{"start", "ques1"}));
   EXPECT_EQ(game.engine.scenes.current(), "ques1");
 }
 
