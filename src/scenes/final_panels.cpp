@@ -1,5 +1,6 @@
 #include "scenes/final_panels.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "scenes/result_phrases.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kFont = "marker felt";
 constexpr double kTextBox = 650;
-constexpr double kGap = 30;
+constexpr double kGap = 15;  // between the final panel's texts, which fill most of it
 constexpr Color kDarkGreen{0.2, 0.5, 0};
 constexpr Color kRed{1, 0, 0};
 
@@ -98,7 +99,7 @@ void FinalPanels::buildResultGroup() {
   auto panel = addPanel("result_group");
   result_group_ = panel;
 
-  double y = addWrapped(*panel, "Final Score", 95, 60) + kGap;
+  double y = addWrapped(*panel, "Final Score", 95, 45) + kGap;
   auto score = panel->addText(TextOptions{.text = scoreLine(ctx_.state.numberCorrect),
                                           .font = kFont,
                                           .size = 85,
@@ -114,9 +115,9 @@ void FinalPanels::countdown() {
   const auto panel = result_group_.lock();
   if (!panel) return;
   const double h = ctx_.h;
-  addLabelledButton(*panel, "yes", Size{300, 80}, "yes", 65, kDarkGreen, h - 200,
+  addLabelledButton(*panel, "yes", Size{300, 80}, "yes", 65, kDarkGreen, h - 190,
                     &FinalPanels::group_hide);
-  addLabelledButton(*panel, "no", Size{200, 50}, "no", 55, kRed, h - 90,
+  addLabelledButton(*panel, "no", Size{200, 50}, "no", 55, kRed, h - 85,
                     &FinalPanels::group_hide_1);
 }
 
@@ -126,12 +127,12 @@ void FinalPanels::buildRewardGroup() {
   reward_group_ = panel;
   panel->setVisible(false);
 
-  const double textBottom = addWrapped(*panel, kReviewText, 60, 160);
+  const double textBottom = addWrapped(*panel, kReviewText, 60, 200);
   auto review = panel->addImageButton(
       "review-button.png", Size{420, 100},
       [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });
   review->setName("reviewButton");
-  review->setPosition(w / 2, (textBottom + h - 130) / 2);
+  review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
   addLabelledButton(*panel, "No", Size{200, 75}, "No", 35, kRed, h - 130,
                     &FinalPanels::restart_game);
 }
