@@ -1,0 +1,77 @@
+# A whole game as a script: fifty questions with a chosen pattern of right and wrong answers
+# and hints, the final panels with "yes", back to the title and into a second game. The trace
+# must tell the story: one result screen per question, the running score after each, cheers
+# only after right answers, adverts after questions 8, 16, 24, 32 and 40 and after "yes".
+source "$(dirname "$0")/lib/common.bash"
+
+read -r -a right <<<"$(sed -n '/kRightAnswers = {/,/};/p' "$SOURCE_DIR/src/content/question_params.cpp" |
+  sed 1d | tr -d ' {};\n' | tr ',' ' ')"
+[ "${#right[@]}" = 50 ] || fail "could not read the right answers"
+
+wrong=" 1 6 8 13 21 27 34 40 41 50 "
+hints=" 3 8 16 50 "
+breaks=" 8 16 24 32 40 "
+wrong_answer() { echo $(($1 % 4 + 1)); }
+
+script="wait 100
+tap start
+wait 400"
+story=""
+count=0
+for n in $(seq 1 50); do
+  [ "$n" = 1 ] || script+=$'\nwait 600'
+  story+="scene.enter ques$n"$'\n'
+  if [[ "$hints" == *" $n "* ]]; then
+    script+=$'\ntap hint\nwait 100'
+    story+=$'hint shown\n'
+  fi
+  story+=$'scene.enter next\n'
+  [[ "$breaks" == *" $n "* ]] && story+=$'ad.show video\n'
+  if [[ "$wrong" == *" $n "* ]]; then
+    script+=$'\n'"tap answer$(wrong_answer "${right[n - 1]}")"$'\nwait 1300'
+    story+="text myText \"$count /50 Correct\" font=arial size=65"$'\n'
+  else
+    count=$((count + 1))
+    script+=$'\n'"tap answer${right[n - 1]}"$'\nwait 100'
+    story+="text myText \"$count /50 Correct\" font=arial size=65"$'\n'
+    story+=$'sound.play cheers.mp3 channel=16 loops=0 limit=4000\n'
+  fi
+  # The next button can be used once its 1000 ms slide is over.
+  script+=$'\nwait 1000\ntap answer1'
+done
+script+="
+wait 4100
+tap yes
+wait 100
+tap reviewButton
+tap No
+wait 600
+tap start
+wait 400
+tap answer$(wrong_answer "${right[0]}")
+wait 1300"
+story+="text myText \"$count /50 Correct\" font=marker felt size=85
+touch ended -> yes
+ad.show video
+scene.enter start
+scene.enter ques1
+scene.enter next
+text myText \"0 /50 Correct\" font=arial size=65"
+
+run_script game "$script" --data-dir "$WORK/data"
+expect_status game 0
+
+events_of game |
+  grep -E '^(scene\.enter (ques|next|start)|ad\.show|sound\.play cheers|text myText|touch ended .* -> yes)' |
+  sed -E -e 's/^touch ended [0-9-]+ [0-9-]+ -> yes(Text)?$/touch ended -> yes/' \
+    -e 's/^text myTextHints .*/hint shown/' |
+  sed '1d' >"$WORK/story.txt"  # the title's first entry
+printf '%s\n' "$story" | diff -u - "$WORK/story.txt" || fail "the game's story differs"
+
+[ "$(events_of game | grep -c '^scene.enter next$')" = 51 ] || fail "not one result screen per question"
+events_of game | grep -qx 'url.open https://.*/store/apps/details?id=.*' || fail "no Android review page"
+[ "$count" = 40 ] || fail "the pattern was meant to leave 40 right answers, not $count"
+events_of game |
+  grep -qx 'text - "Wonderful job, only got a few wrong, one of the best!" font=marker felt size=62' ||
+  fail "no graded message for 40 right answers"
+echo "ok"
