@@ -37,12 +37,21 @@ for n in $(seq 1 50); do
     story+=$'sound.play cheers.mp3 channel=16 loops=0 limit=4000\n'
   fi
   # The next button can be used once its 1000 ms slide is over.
-  script+=$'\nwait 1000\ntap answer1'
+  case "$n" in
+    1) script+=$'\nwait 400\nscreenshot SHOTS/next-button-sliding.png\nwait 600\nscreenshot SHOTS/praise.png' ;;
+    6) script+=$'\nwait 1000\nscreenshot SHOTS/consolation.png' ;;
+    *) script+=$'\nwait 1000' ;;
+  esac
+  script+=$'\ntap answer1'
 done
 script+="
-wait 4100
+wait 100
+screenshot SHOTS/final-panel.png
+wait 4000
+screenshot SHOTS/final-panel-buttons.png
 tap yes
 wait 100
+screenshot SHOTS/review-panel.png
 tap reviewButton
 tap No
 wait 600
@@ -57,21 +66,30 @@ scene.enter start
 scene.enter ques1
 scene.enter next
 text myText \"0 /50 Correct\" font=arial size=65"
-
-run_script game "$script" --data-dir "$WORK/data"
-expect_status game 0
-
-events_of game |
-  grep -E '^(scene\.enter (ques|next|start)|ad\.show|sound\.play cheers|text myText|touch ended .* -> yes)' |
-  sed -E -e 's/^touch ended [0-9-]+ [0-9-]+ -> yes(Text)?$/touch ended -> yes/' \
-    -e 's/^text myTextHints .*/hint shown/' |
-  sed '1d' >"$WORK/story.txt"  # the title's first entry
-printf '%s\n' "$story" | diff -u - "$WORK/story.txt" || fail "the game's story differs"
-
-[ "$(events_of game | grep -c '^scene.enter next$')" = 51 ] || fail "not one result screen per question"
-events_of game | grep -qx 'url.open https://.*/store/apps/details?id=.*' || fail "no Android review page"
 [ "$count" = 40 ] || fail "the pattern was meant to leave 40 right answers, not $count"
-events_of game |
-  grep -qx 'text - "Wonderful job, only got a few wrong, one of the best!" font=marker felt size=62' ||
-  fail "no graded message for 40 right answers"
+
+shots="${TAVIN_SCREENSHOT_DIR:-$WORK}"
+for size in 450x800 1080x1920; do
+  run="game-$size"
+  run_script "$run" "${script//SHOTS\//$shots/$size-}" --size "$size" --data-dir "$WORK/data-$size"
+  expect_status "$run" 0
+
+  events_of "$run" |
+    grep -E '^(scene\.enter (ques|next|start)|ad\.show|sound\.play cheers|text myText|touch ended .* -> yes)' |
+    sed -E -e 's/^touch ended [0-9-]+ [0-9-]+ -> yes(Text)?$/touch ended -> yes/' \
+      -e 's/^text myTextHints .*/hint shown/' |
+    sed '1d' >"$WORK/$run.story"  # the title's first entry
+  printf '%s\n' "$story" | diff -u - "$WORK/$run.story" || fail "$size: the game's story differs"
+
+  [ "$(events_of "$run" | grep -c '^scene.enter next$')" = 51 ] ||
+    fail "$size: not one result screen per question"
+  events_of "$run" | grep -qx 'url.open https://.*/store/apps/details?id=.*' ||
+    fail "$size: no Android review page"
+  events_of "$run" |
+    grep -qx 'text - "Wonderful job, only got a few wrong, one of the best!" font=marker felt size=62' ||
+    fail "$size: no graded message for 40 right answers"
+  for shot in next-button-sliding praise consolation final-panel final-panel-buttons review-panel; do
+    [ -s "$shots/$size-$shot.png" ] || fail "no screenshot $size-$shot"
+  done
+done
 echo "ok"
