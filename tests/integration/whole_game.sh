@@ -88,6 +88,11 @@ for size in 450x800 1080x1920; do
   events_of "$run" |
     grep -qx 'text - "Wonderful job, only got a few wrong, one of the best!" font=marker felt size=62' ||
     fail "$size: no graded message for 40 right answers"
+  # Each exit from the result screen cuts the cheers off, even while they still sound.
+  exits="$(events_of "$run" | grep -A2 '^scene.exit next$' | grep -vx -- '--' | paste -sd'|' -)"
+  expected="$(printf 'scene.exit next|sound.rewind channel=16|sound.stop channel=16%.0s\n' $(seq 50) |
+    paste -sd'|' -)"
+  [ "$exits" = "$expected" ] || fail "$size: the result screen's exits: $exits"
   for shot in next-button-sliding praise consolation final-panel final-panel-buttons review-panel; do
     [ -s "$shots/$size-$shot.png" ] || fail "no screenshot $size-$shot"
   done
