@@ -4,8 +4,8 @@
 
 namespace scenes {
 
-// Stands in for the fifty question screens until they are built: the title's start button
-// has a real scene to fade to.
+// Stands in for the question and result screens until they are built: every name the game
+// asks for has a real scene behind it.
 class QuestionPlaceholderScene : public platform::Scene {};
 
 }  // namespace scenes

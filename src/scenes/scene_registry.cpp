@@ -12,6 +12,7 @@ std::string registerScenes(app::AppContext& ctx) {
   manager.add(kTitleScene, [&ctx] { return std::make_unique<StartScene>(ctx); });
   for (int n = 1; n <= kQuestionCount; ++n)
     manager.add(questionScene(n), [] { return std::make_unique<QuestionPlaceholderScene>(); });
+  manager.add(kResultScene, [] { return std::make_unique<QuestionPlaceholderScene>(); });
   return kTitleScene;
 }
 
