@@ -23,6 +23,9 @@ class Application {
   int start(platform::Engine& engine, platform::Services& services,
             const platform::LaunchOptions& options, std::ostream& errors);
 
+  // Lets go of the context; every scene, which holds it, must be gone already.
+  void stop() { context_.reset(); }
+
   AppContext* context() { return context_.get(); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -11,28 +12,42 @@ namespace {
 
 using platform::Millis;
 using platform::Point;
+using platform::sdl::InputKind;
 
 class FrameScriptHostTest : public testing::Test {
  protected:
-  // Records the clock at every frame step, and at every draw.
-  platform::sdl::FrameScriptHost host(int fps = 30, int quitAfterSteps = -1) {
-    return platform::sdl::FrameScriptHost(engine, fps,
-                                          {[this, quitAfterSteps] {
-                                             steps.push_back(engine.clock.now().count());
-                                             return quitAfterSteps < 0 ||
-                                                    static_cast<int>(steps.size()) < quitAfterSteps;
-                                           },
-                                           [this] { draws.push_back(engine.clock.now().count()); },
-                                           [this](const std::string& file) {
-                                             shots.push_back(file);
-                                             return file != "refused.png";
-                                           }});
+  // Records the clock at every frame step, every draw and every device reset; the window's
+  // events at step k come from `events[k]` (counting from 1), and a quit after quitAfterSteps.
+  platform::sdl::FrameScriptHost host(int fps = 30, int quitAfterSteps = -1, bool shown = true) {
+    platform::sdl::FrameScriptHost::Hooks hooks;
+    hooks.pump = [this, quitAfterSteps] {
+      steps.push_back(engine.clock.now().count());
+      std::vector<InputKind> kinds = events[static_cast<int>(steps.size())];
+      if (static_cast<int>(steps.size()) == quitAfterSteps) kinds.push_back(InputKind::Quit);
+      return kinds;
+    };
+    hooks.deviceReset = [this] { resets.push_back(engine.clock.now().count()); };
+    if (shown) hooks.draw = [this] { draws.push_back(engine.clock.now().count()); };
+    hooks.screenshot = [this](const std::string& file) {
+      shots.push_back(file);
+      return file != "refused.png";
+    };
+    return platform::sdl::FrameScriptHost(engine, fps, std::move(hooks));
+  }
+
+  void moveSomething() {
+    if (!moved_) moved_ = engine.stage.scenes().addRoundedRect(platform::Size{10, 10}, 2);
+    moved_->setX(moved_->x() + 1);
   }
 
   test_support::FixedFontMetrics metrics;
   platform::Engine engine{platform::DisplayConfig{}, metrics};
-  std::vector<long long> steps, draws;
+  std::map<int, std::vector<InputKind>> events;
+  std::vector<long long> steps, draws, resets;
   std::vector<std::string> shots;
+
+ private:
+  std::shared_ptr<platform::RoundedRect> moved_;
 };
 
 TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
@@ -42,8 +57,31 @@ TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
   for (std::size_t k = 1; k <= steps.size(); ++k) {
     EXPECT_EQ(steps[k - 1], std::lround(k * 1000.0 / 30)) << "frame " << k;
   }
-  EXPECT_EQ(draws, steps);
   EXPECT_EQ(engine.clock.now(), Millis{1000});
+}
+
+// The window loop's rule: a frame is drawn when the stage changed or the window spoilt the
+// one shown; a device reset also has the textures made again.
+TEST_F(FrameScriptHostTest, DrawsWhenTheStageChangedOrTheWindowLostItsFrame) {
+  events[3] = {InputKind::DeviceReset};
+  events[5] = {InputKind::Redraw};
+  events[6] = {InputKind::Press, InputKind::Pause, InputKind::None};
+  auto h = host();
+  h.advance(Millis{100});  // 33: the first frame; 67: nothing changed; 100: textures lost
+  engine.scheduler.after(Millis{1}, [this] { moveSomething(); });
+  h.advance(Millis{100});  // 133: moved; 167: exposed; 200: nothing that spoils the frame
+  EXPECT_EQ(draws, (std::vector<long long>{33, 100, 133, 167}));
+  EXPECT_EQ(resets, (std::vector<long long>{100}));
+  EXPECT_FALSE(h.quitRequested());
+}
+
+TEST_F(FrameScriptHostTest, HiddenRunDrawsNothingButStillReloadsAfterAReset) {
+  events[2] = {InputKind::DeviceReset};
+  auto h = host(30, -1, false);
+  moveSomething();
+  h.advance(Millis{100});
+  EXPECT_TRUE(draws.empty());
+  EXPECT_EQ(resets, (std::vector<long long>{67}));
 }
 
 TEST_F(FrameScriptHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/game_description.h"
 #include "platform/sdl/font_library.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
@@ -16,7 +17,9 @@ constexpr double kAnswerButtonWidth = 700;
 
 class QuestionScreenFit : public ::testing::TestWithParam<int> {
  protected:
-  static void SetUpTestSuite() { fonts_ = new platform::sdl::FontLibrary(); }
+  static void SetUpTestSuite() {
+    fonts_ = new platform::sdl::FontLibrary(app::gameDescription().fonts);
+  }
   static void TearDownTestSuite() {
     delete fonts_;
     fonts_ = nullptr;

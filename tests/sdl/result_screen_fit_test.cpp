@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/game_description.h"
 #include "platform/display/display_nodes.h"
 #include "platform/display/text_layout.h"
 #include "platform/sdl/font_library.h"
@@ -17,7 +18,9 @@ using platform::Rect;
 
 class ResultScreenFit : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { fonts_ = new platform::sdl::FontLibrary(); }
+  static void SetUpTestSuite() {
+    fonts_ = new platform::sdl::FontLibrary(app::gameDescription().fonts);
+  }
   static void TearDownTestSuite() {
     delete fonts_;
     fonts_ = nullptr;

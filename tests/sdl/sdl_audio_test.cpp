@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path kFixtures = std::filesystem::path(TAVIN_FIXTURE_DIR) / "audio";
 constexpr int kCheerChannel = 16;
+constexpr int kReserved = 17;  // the game's numbered channels, 0..16
 
 // Points SDL at an audio driver for one test and puts the previous choice back afterwards.
 class AudioDriver {
@@ -57,7 +59,7 @@ ChannelPlay looping(int channel, std::optional<Millis> limit = std::nullopt) {
 class SdlAudioTest : public ::testing::Test {
  protected:
   AudioDriver driver_{"dummy"};
-  SdlAudio audio_{kFixtures};
+  SdlAudio audio_{kFixtures, {.reservedChannels = kReserved}};
   Sound beep_;
 
   void SetUp() override {
@@ -143,7 +145,7 @@ TEST_F(SdlAudioTest, FreePlaysStayOffTheNumberedChannels) {
     audio_.play(beep_);
     const int channel = audio_.lastFreeChannel();
     if (channel != -1) {
-      EXPECT_GE(channel, SdlAudio::kReservedChannels);
+      EXPECT_GE(channel, kReserved);
       EXPECT_LT(channel, SdlAudio::kChannels);
     }
   }
@@ -232,6 +234,19 @@ TEST(SdlAudioWithoutDevice, IsSilentAndHarmless) {
   EXPECT_FALSE(audio.isPlaying(kCheerChannel));
   EXPECT_EQ(audio.volume(kCheerChannel), 0);
   EXPECT_EQ(audio.lastFreeChannel(), -1);
+}
+
+// A run nobody listens to: not even a working driver is started, and nothing is said.
+TEST(SdlAudioWithoutDevice, NotAskedForOneOpensNothingAndSaysNothing) {
+  AudioDriver driver("dummy");
+  ::testing::internal::CaptureStderr();
+  {
+    SdlAudio audio(kFixtures, {.reservedChannels = kReserved, .openDevice = false});
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(audio.load("beep.wav").valid());
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(SdlAudioWithoutDevice, ADeviceOpensAgainAfterASilentStart) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/game_description.h"
 #include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
 #include "platform/sdl/font_library.h"
@@ -81,7 +82,7 @@ class StageRendererTest : public testing::Test {
     return shown;
   }
 
-  platform::sdl::FontLibrary fonts;
+  platform::sdl::FontLibrary fonts{app::gameDescription().fonts};
   platform::Stage stage{kContent, fonts};
 };
 

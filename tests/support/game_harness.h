@@ -18,7 +18,8 @@
 namespace test_support {
 
 // The whole game in memory, on the virtual clock: the real start-up, scenes and engine over
-// recording services, every call traced into `trace`.
+// recording services, every call traced into `trace`. Members are declared so that each
+// outlives what uses it; going, the scenes are unloaded first, then the game's context.
 struct GameHarness {
   // Text is measured with a fixed advance unless real font metrics are given.
   explicit GameHarness(platform::DisplayConfig config = {800, 1423, 1, false, 30},
@@ -32,6 +33,12 @@ struct GameHarness {
                  }} {
     engine.trace.setStream(&trace);
   }
+  ~GameHarness() {
+    engine.scenes.unloadAll();
+    if (application) application->stop();
+  }
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
 
   // Runs the start-up with the game's own assets; returns its status.
   int start(app::Application::SceneRegistrar registrar) {
@@ -47,6 +54,8 @@ struct GameHarness {
   bool tap(const std::string& name);
   std::vector<std::string> traceEvents(const std::string& event) const;
 
+  std::ostringstream trace;
+  std::ostringstream errors;
   FixedFontMetrics metrics;
   platform::Engine engine;
   RecordingAudio audio;
@@ -57,8 +66,6 @@ struct GameHarness {
   platform::TracingBoxStore tracedBoxes;
   platform::TracingSystem tracedSystem;
   platform::Services services;
-  std::ostringstream trace;
-  std::ostringstream errors;
   std::unique_ptr<app::Application> application;
 };
 

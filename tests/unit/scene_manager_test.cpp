@@ -328,6 +328,31 @@ TEST_F(SceneManagerTest, SceneRemovingItselfInAHookOutlivesTheHook) {
   EXPECT_EQ(scenes.current(), "");
 }
 
+// The end of a run: every scene goes at once, mid-fade, with no hooks and no trace, and what
+// was still pending never acts.
+TEST_F(SceneManagerTest, UnloadAllDestroysEveryLoadedSceneSilentlyAndDropsWhatWasPending) {
+  scenes.request("A");
+  scenes.request("B", Fade{Millis{500}});
+  scheduler.advanceTo(Millis{100});
+  scenes.request("C");  // waits for the fade to end
+  const std::string traced = traceOut.str();
+  rec.log.clear();
+
+  scenes.unloadAll();
+  EXPECT_THAT(log(), ElementsAre("destroy A", "destroy B"));
+  EXPECT_THAT(stage.scenes().children(), IsEmpty());
+  EXPECT_EQ(scenes.current(), "");
+  EXPECT_FALSE(scenes.inTransition());
+  EXPECT_FALSE(scenes.isLoaded("A"));
+
+  scheduler.advanceTo(Millis{1000});  // the fade's tweens and the waiting request are inert
+  EXPECT_THAT(log(), ElementsAre("destroy A", "destroy B"));
+  EXPECT_EQ(traceOut.str(), traced);
+
+  scenes.request("A");  // and the manager works as before
+  EXPECT_THAT(log(), ElementsAre("destroy A", "destroy B", "load A", "create A", "enter A"));
+}
+
 TEST_F(SceneManagerTest, ManagerDestroyedMidFadeReleasesItsScenesAndTheFadeStops) {
   Recorder other;
   auto manager = std::make_unique<platform::SceneManager>(stage, scheduler, deferred, trace);

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/scene/clock.h"
 #include "platform/display/geometry.h"
+#include "platform/scene/clock.h"
 
 namespace platform {
 

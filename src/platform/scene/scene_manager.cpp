@@ -14,7 +14,21 @@ void requireKnown(const std::map<std::string, SceneFactory>& factories, const st
 }  // namespace
 
 SceneManager::~SceneManager() {
-  for (auto& [name, loaded] : loaded_) loaded.view->remove();
+  unloadAll();
+}
+
+void SceneManager::unloadAll() {
+  transition_.reset();
+  afterTransition_.clear();
+  current_.clear();
+  // What was deferred before now finds nothing to act on.
+  alive_ = std::make_shared<const int>(0);
+  // Moved out first, so that a destructor that asks the manager anything sees it empty.
+  std::map<std::string, Loaded> gone = std::exchange(loaded_, {});
+  for (auto& [name, loaded] : gone) {
+    loaded.view->remove();
+    loaded.scene.reset();
+  }
 }
 
 void SceneManager::add(std::string name, SceneFactory factory) {

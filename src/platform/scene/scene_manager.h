@@ -43,6 +43,9 @@ class SceneManager {
   void request(const std::string& name, Fade fade);
   // Destroys the scene's view and unloads it; nothing if it is not loaded.
   void remove(const std::string& name);
+  // Destroys every loaded scene now, without hooks or trace, and forgets what was pending: the
+  // end of a run, while everything the scenes were given still exists.
+  void unloadAll();
   bool isRegistered(const std::string& name) const { return factories_.contains(name); }
 
   bool inTransition() const { return transition_.has_value(); }

@@ -15,8 +15,21 @@ void FrameScriptHost::advance(Millis duration) {
     while (frameTime(frame_ + 1) <= engine_.clock.now()) ++frame_;
     const Millis step = std::min(frameTime(frame_ + 1), target);
     engine_.scheduler.advanceTo(step);
-    if (hooks_.pump && !hooks_.pump()) quit_ = true;
-    if (hooks_.drawFrame) hooks_.drawFrame();
+    afterStep();
+  }
+}
+
+void FrameScriptHost::afterStep() {
+  if (hooks_.pump) {
+    for (const InputKind kind : hooks_.pump()) {
+      if (kind == InputKind::Quit) quit_ = true;
+      if (kind == InputKind::DeviceReset && hooks_.deviceReset) hooks_.deviceReset();
+      redraw_.windowEvent(kind);
+    }
+  }
+  if (hooks_.draw && redraw_.needed()) {
+    hooks_.draw();
+    redraw_.drawn();
   }
 }
 

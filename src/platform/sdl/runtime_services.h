@@ -2,21 +2,24 @@
 
 #include <filesystem>
 
-#include "platform/engine.h"
 #include "platform/desktop/file_box_store.h"
+#include "platform/engine.h"
+#include "platform/run/game_description.h"
 #include "platform/run/launch_options.h"
-#include "platform/services/random.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/services/random.h"
 #include "platform/services/tracing_services.h"
 
 namespace platform::sdl {
 
 // The desktop's services, each behind its tracing decorator, for as long as the run lasts.
+// A scripted run without a window opens no sound device: its sounds are only traced.
 class RuntimeServices {
  public:
-  RuntimeServices(Engine& engine, const LaunchOptions& options, PixelSize screen,
-                  const std::filesystem::path& assetDir, const std::filesystem::path& dataDir);
+  RuntimeServices(Engine& engine, const GameDescription& game, const LaunchOptions& options,
+                  PixelSize screen, const std::filesystem::path& assetDir,
+                  const std::filesystem::path& dataDir);
   RuntimeServices(const RuntimeServices&) = delete;
   RuntimeServices& operator=(const RuntimeServices&) = delete;
 

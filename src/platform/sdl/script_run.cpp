@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "platform/sdl/event_translator.h"
 #include "platform/sdl/frame_script_host.h"
@@ -17,16 +18,13 @@ namespace platform::sdl {
 
 namespace {
 
-// The script drives the pointer: only quitting and lost textures are taken from the window.
-bool pumpEvents(EventTranslator& translator, SdlWindow& window, StageRenderer& renderer) {
+std::vector<InputKind> pendingEvents(EventTranslator& translator, const SdlWindow& window) {
+  std::vector<InputKind> kinds;
   SDL_Event event;
-  bool keepGoing = true;
   while (SDL_PollEvent(&event)) {
-    const InputEvent input = translator.translate(event, window.outputSize(), window.windowSize());
-    if (input.kind == InputKind::Quit) keepGoing = false;
-    if (input.kind == InputKind::DeviceReset) renderer.deviceReset();
+    kinds.push_back(translator.translate(event, window.outputSize(), window.windowSize()).kind);
   }
-  return keepGoing;
+  return kinds;
 }
 
 bool saveFrame(const std::string& file, Engine& engine, SdlWindow& window,
@@ -55,17 +53,13 @@ std::optional<ParsedScript> loadScript(const std::string& file, std::ostream& er
 int runScripted(const ParsedScript& script, Engine& engine, SdlWindow& window,
                 StageRenderer& renderer, bool shown) {
   EventTranslator translator;
-  unsigned long drawnRevision = 0;
-  bool drawnOnce = false;
   FrameScriptHost::Hooks hooks;
-  hooks.pump = [&] { return pumpEvents(translator, window, renderer); };
+  hooks.pump = [&] { return pendingEvents(translator, window); };
+  hooks.deviceReset = [&] { renderer.deviceReset(); };
   if (shown) {
-    hooks.drawFrame = [&] {
-      if (drawnOnce && engine.stage.revision() == drawnRevision) return;
+    hooks.draw = [&] {
       renderer.draw(engine.stage);
       window.present();
-      drawnRevision = engine.stage.revision();
-      drawnOnce = true;
     };
   }
   hooks.screenshot = [&](const std::string& file) {

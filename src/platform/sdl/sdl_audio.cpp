@@ -17,7 +17,9 @@ constexpr int kChunkSize = 2048;
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {
+SdlAudio::SdlAudio(std::filesystem::path assetDir, AudioOptions options)
+    : assetDir_(std::move(assetDir)) {
+  if (!options.openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << "no audio device: " << SDL_GetError() << '\n';
     return;
@@ -32,7 +34,7 @@ SdlAudio::SdlAudio(std::filesystem::path assetDir) : assetDir_(std::move(assetDi
   open_ = true;
   const int allocated = Mix_AllocateChannels(kChannels);
   // Free-channel plays must never cut off a sound the game addressed by number.
-  Mix_ReserveChannels(kReservedChannels);
+  Mix_ReserveChannels(options.reservedChannels);
   lastPlay_.resize(static_cast<std::size_t>(allocated));
 }
 
