@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "support/fixed_font_metrics.h"
@@ -136,6 +137,47 @@ TEST_F(FrameScriptHostTest, CentreOfFindsOnlyShownObjects) {
   EXPECT_DOUBLE_EQ(centre.y, 60);
   EXPECT_FALSE(h.centreOf("gone", centre));
   EXPECT_FALSE(h.centreOf("nothing", centre));
+}
+
+// The trace shows what stands on the overlay after each step that changed it, and nothing
+// while it stays the same.
+TEST_F(FrameScriptHostTest, TracesTheOverlayWhenWhatItHoldsChanges) {
+  std::ostringstream trace;
+  engine.trace.setStream(&trace);
+  auto h = host();
+  h.advance(Millis{100});
+  auto result = engine.stage.overlay().addGroup();
+  result->setName("result_group");
+  auto reward = engine.stage.overlay().addGroup();
+  reward->setName("reward_group");
+  reward->setVisible(false);
+  h.advance(Millis{100});
+  reward->setVisible(true);
+  result->remove();
+  h.advance(Millis{34});
+  engine.stage.overlay().addGroup();
+  h.advance(Millis{33});
+  engine.stage.overlay().removeChildren();
+  h.advance(Millis{100});
+  EXPECT_EQ(trace.str(),
+            "133 overlay result_group reward_group(hidden)\n"
+            "233 overlay reward_group\n"
+            "267 overlay reward_group -\n"
+            "300 overlay none\n");
+}
+
+// A cancel takes the touch away from the object that took the press, even over it.
+TEST_F(FrameScriptHostTest, CancelEndsTheTouchAsCancelled) {
+  std::vector<platform::TouchPhase> phases;
+  auto button = engine.stage.scenes().addRoundedRect(platform::Size{100, 100}, 4);
+  button->setPosition(50, 50);
+  button->setTouchHandler([&](const platform::TouchEvent& e) { phases.push_back(e.phase); });
+  auto h = host();
+  h.press({50, 50});
+  h.cancel();
+  h.release({50, 50});
+  EXPECT_EQ(phases, (std::vector<platform::TouchPhase>{platform::TouchPhase::Began,
+                                                       platform::TouchPhase::Cancelled}));
 }
 
 TEST_F(FrameScriptHostTest, ScreenshotReportsWhetherTheFileWasWritten) {

@@ -26,6 +26,7 @@ class RecordingHost : public platform::ScriptHost {
   void press(Point p) override { record("press", p); }
   void move(Point p) override { record("move", p); }
   void release(Point p) override { record("release", p); }
+  void cancel() override { record("cancel"); }
   bool centreOf(const std::string& name, Point& centre) const override {
     auto it = named.find(name);
     if (it == named.end()) return false;
@@ -59,6 +60,8 @@ TEST(Script, RunsEachCommandInOrder) {
       "press 10 20\n"
       "move 15.5 25\n"
       "release 15.5 25\n"
+      "press 1 2\n"
+      "cancel\n"
       "tap 300 400\n"
       "  tap start   \n"
       "screenshot out/title.png\n");
@@ -66,10 +69,17 @@ TEST(Script, RunsEachCommandInOrder) {
   std::ostringstream errors;
   EXPECT_EQ(platform::runScript(script, host, errors), 0);
   EXPECT_EQ(errors.str(), "");
-  const std::vector<std::string> expected = {
-      "advance 250",     "press 10 20",      "move 15.5 25",
-      "release 15.5 25", "press 300 400",    "release 300 400",
-      "press 400 1100",  "release 400 1100", "screenshot out/title.png"};
+  const std::vector<std::string> expected = {"advance 250",
+                                             "press 10 20",
+                                             "move 15.5 25",
+                                             "release 15.5 25",
+                                             "press 1 2",
+                                             "cancel",
+                                             "press 300 400",
+                                             "release 300 400",
+                                             "press 400 1100",
+                                             "release 400 1100",
+                                             "screenshot out/title.png"};
   EXPECT_EQ(host.calls, expected);
 }
 
@@ -86,6 +96,7 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"tap a b c\n", 1},
       {"screenshot\n", 1},
       {"screenshot shot.jpg\n", 1},
+      {"cancel 1 2\n", 1},
       {"# fine\n\njump 1 2\n", 3},
   };
   for (const auto& [text, line] : cases) {

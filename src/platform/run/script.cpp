@@ -41,6 +41,9 @@ ScriptAction parseLine(const std::vector<std::string>& w, std::string& error) {
       return ScriptRelease{p};
     }
     error = verb + " takes X Y";
+  } else if (verb == "cancel") {
+    if (w.size() == 1) return ScriptCancel{};
+    error = "cancel takes nothing";
   } else if (verb == "tap") {
     if (point(w, p)) return ScriptTap{p};
     if (w.size() == 2) return ScriptTapName{w[1]};
@@ -85,6 +88,7 @@ struct Runner {
   void operator()(const ScriptPress& a) { host.press(a.at); }
   void operator()(const ScriptMove& a) { host.move(a.at); }
   void operator()(const ScriptRelease& a) { host.release(a.at); }
+  void operator()(const ScriptCancel&) { host.cancel(); }
   void operator()(const ScriptTap& a) { tap(a.at); }
   void operator()(const ScriptTapName& a) {
     Point centre;

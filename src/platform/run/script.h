@@ -23,6 +23,8 @@ struct ScriptMove {
 struct ScriptRelease {
   Point at;
 };
+// The system takes the touch under way away, as when the app goes to the background.
+struct ScriptCancel {};
 struct ScriptTap {
   Point at;
 };
@@ -33,8 +35,8 @@ struct ScriptScreenshot {
   std::string file;
 };
 
-using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptTap,
-                                  ScriptTapName, ScriptScreenshot>;
+using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptCancel,
+                                  ScriptTap, ScriptTapName, ScriptScreenshot>;
 
 struct ScriptLine {
   int number;
@@ -57,6 +59,7 @@ class ScriptHost {
   virtual void press(Point p) = 0;
   virtual void move(Point p) = 0;
   virtual void release(Point p) = 0;
+  virtual void cancel() = 0;
   // Centre of the topmost shown object of that name; false if there is none.
   virtual bool centreOf(const std::string& name, Point& centre) const = 0;
   virtual bool screenshot(const std::string& file) = 0;

@@ -19,7 +19,22 @@ void FrameScriptHost::advance(Millis duration) {
   }
 }
 
+namespace {
+
+std::string overlayContents(const Group& overlay) {
+  std::string out;
+  for (const auto& child : overlay.children()) {
+    if (!out.empty()) out += ' ';
+    out += child->name().empty() ? "-" : child->name();
+    if (!child->isVisible()) out += "(hidden)";
+  }
+  return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
 void FrameScriptHost::afterStep() {
+  traceOverlay();
   if (hooks_.pump) {
     for (const InputKind kind : hooks_.pump()) {
       if (kind == InputKind::Quit) quit_ = true;
@@ -31,6 +46,13 @@ void FrameScriptHost::afterStep() {
     hooks_.draw();
     redraw_.drawn();
   }
+}
+
+void FrameScriptHost::traceOverlay() {
+  std::string now = overlayContents(engine_.stage.overlay());
+  if (now == overlay_) return;
+  overlay_ = std::move(now);
+  engine_.trace.write("overlay", overlay_);
 }
 
 bool FrameScriptHost::centreOf(const std::string& name, Point& centre) const {

@@ -15,7 +15,9 @@ namespace platform::sdl {
 // boundaries at round(k × 1000 / fps) ms so that fps frames make exactly one second; a wait
 // that ends between two boundaries stops there and the next one picks up from it. After each
 // step the window's events are taken (the script drives the pointer, so only quitting and
-// what spoils the shown frame count) and the frame is drawn by the window loop's rule.
+// what spoils the shown frame count) and the frame is drawn by the window loop's rule. A step
+// that changed what the overlay holds traces `overlay NAME …` (NAME(hidden) for a hidden one,
+// `none` once it is empty), so a run's trace shows which panels stand over the scenes.
 class FrameScriptHost : public ScriptHost {
  public:
   struct Hooks {
@@ -35,6 +37,7 @@ class FrameScriptHost : public ScriptHost {
   void press(Point p) override { engine_.touches.press(p); }
   void move(Point p) override { engine_.touches.move(p); }
   void release(Point p) override { engine_.touches.release(p); }
+  void cancel() override { engine_.touches.cancel(); }
   bool centreOf(const std::string& name, Point& centre) const override;
   bool screenshot(const std::string& file) override;
   bool quitRequested() const override { return quit_; }
@@ -44,6 +47,7 @@ class FrameScriptHost : public ScriptHost {
 
  private:
   void afterStep();
+  void traceOverlay();
 
   Engine& engine_;
   int fps_;
@@ -51,6 +55,7 @@ class FrameScriptHost : public ScriptHost {
   RedrawRule redraw_;
   long long frame_ = 0;  // the last boundary reached or passed
   bool quit_ = false;
+  std::string overlay_ = "none";
 };
 
 }  // namespace platform::sdl
