@@ -33,6 +33,7 @@ struct FontLibrary::Impl {
   // SDL_ttf counts its starts, so each library's TTF_Quit undoes only its own TTF_Init.
   bool started = false;
   std::vector<FontStandIn> standIns;
+  FontMatcher matcher;
   std::map<std::string, std::string, std::less<>> files;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::set<std::string> failed;
@@ -44,7 +45,7 @@ struct FontLibrary::Impl {
 std::string FontLibrary::Impl::resolve(std::string_view font) const {
   const FontFace face =
       systemFontFace(standIns, font).value_or(FontFace{std::string(font), "Regular"});
-  const FontMatch match = matchFont(face);
+  const FontMatch match = matcher.match(face);
   if (match.file.empty()) {
     std::cerr << "font \"" << font << "\": no font is installed\n";
   } else if (!match.hasFamily(face.family)) {
