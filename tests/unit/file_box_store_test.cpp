@@ -95,8 +95,8 @@ TEST_F(FileBoxStoreTest, DamagedFilesLoadEmptyAndAreKeptAside) {
       {"nested-just-too-deep", bytes(nested(platform::kMaxJsonDepth)), true},
       {"bytes-after-a-nul", bytes(std::string("{\"hints\":4}\0{\"x\":[", 15)), true},
       {"over-the-size-cap",
-       bytes("{\"hints\":4,\"pad\":\"" +
-             std::string(platform::FileBoxStore::kMaxBoxBytes, ' ') + "\"}"),
+       bytes("{\"hints\":4,\"pad\":\"" + std::string(platform::FileBoxStore::kMaxBoxBytes, ' ') +
+             "\"}"),
        true},
       {"symlink-to-dev-zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, false},
       {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false},

@@ -326,7 +326,8 @@ TEST_F(BankFile, NulBytesDeepNestingAndSpecialFilesAreRefused) {
   const auto trailing = write("trailing.json", good + std::string(1, '\0') + "garbage");
   EXPECT_THAT(loadError(trailing), testing::EndsWith(": contains a NUL byte)"));
   const auto deep = write("deep.json", "{\"one\":\n" + std::string(100000, '[') + "]}");
-  EXPECT_EQ(loadError(deep), deep.string() + ": not valid JSON (line 2, column 32: nested too deeply)");
+  EXPECT_EQ(loadError(deep),
+            deep.string() + ": not valid JSON (line 2, column 32: nested too deeply)");
   const fs::path zero = dir_ / "zero.json";
   fs::create_symlink("/dev/zero", zero);
   EXPECT_EQ(loadError(zero), zero.string() + ": cannot be read");

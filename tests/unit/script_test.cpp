@@ -138,7 +138,8 @@ TEST(Script, BadLinesAreQuotedShortened) {
   RecordingHost host;
   std::ostringstream errors;
   EXPECT_EQ(platform::runScript(parse("tap " + std::string(5000, 'n') + "\n"), host, errors), 2);
-  EXPECT_EQ(errors.str(), "script line 1: no visible object named " + std::string(60, 'n') + "...\n");
+  EXPECT_EQ(errors.str(),
+            "script line 1: no visible object named " + std::string(60, 'n') + "...\n");
 }
 
 TEST(Script, TapOnAMissingNameStopsTheRunAtThatLine) {

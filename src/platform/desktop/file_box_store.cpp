@@ -1,14 +1,14 @@
 #include "platform/desktop/file_box_store.h"
 
-#include "platform/files/bounded_read.h"
-#include "platform/files/json_text.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+
+#include "platform/files/bounded_read.h"
+#include "platform/files/json_text.h"
 
 namespace platform {
 namespace {
@@ -85,8 +85,10 @@ std::shared_ptr<Box> FileBoxStore::load(const std::string& name) {
     damage = describe(fault->problem);
   } else {
     values = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
-    if (values.is_discarded()) damage = "not valid JSON";
-    else if (!values.is_object()) damage = "not a JSON object";
+    if (values.is_discarded())
+      damage = "not valid JSON";
+    else if (!values.is_object())
+      damage = "not a JSON object";
   }
   if (!damage.empty()) {
     // Keep what was there for a human to look at; the next save must not destroy it.
@@ -114,8 +116,7 @@ std::filesystem::path FileBoxStore::asideSlot(const std::filesystem::path& file)
   return slot;
 }
 
-void FileBoxStore::keepAside(const std::filesystem::path& file, const std::string& why,
-                             bool move) {
+void FileBoxStore::keepAside(const std::filesystem::path& file, const std::string& why, bool move) {
   const auto slot = asideSlot(file);
   std::error_code ec;
   if (move) {

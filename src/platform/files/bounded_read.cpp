@@ -36,7 +36,8 @@ BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBy
         result.bytes.resize(std::min(maxBytes + 1, done * 2));
       }
     }
-    if (result.problem == ReadProblem::none && done > maxBytes) result.problem = ReadProblem::tooLarge;
+    if (result.problem == ReadProblem::none && done > maxBytes)
+      result.problem = ReadProblem::tooLarge;
     result.bytes.resize(result.problem == ReadProblem::none ? done : 0);
   }
   ::close(fd);

@@ -40,16 +40,15 @@ ScriptAction parseLine(const std::vector<std::string>& w, std::string& error) {
     if (w.size() == 2 && number(w[1], ms) && ms >= 0 && ms <= kMaxScriptWait.count() &&
         ms == std::floor(ms))
       return ScriptWait{Millis(static_cast<Millis::rep>(ms))};
-    error = "wait takes a whole number of milliseconds up to " +
-            std::to_string(kMaxScriptWait.count());
+    error =
+        "wait takes a whole number of milliseconds up to " + std::to_string(kMaxScriptWait.count());
   } else if (verb == "press" || verb == "move" || verb == "release") {
     if (point(w, p)) {
       if (verb == "press") return ScriptPress{p};
       if (verb == "move") return ScriptMove{p};
       return ScriptRelease{p};
     }
-    error = verb + " takes X Y, each at most " + std::to_string(kMaxScriptCoordinate) +
-            " from 0";
+    error = verb + " takes X Y, each at most " + std::to_string(kMaxScriptCoordinate) + " from 0";
   } else if (verb == "tap") {
     if (point(w, p)) return ScriptTap{p};
     if (w.size() == 2) return ScriptTapName{w[1]};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <iosfwd>
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,7 +51,7 @@ struct ParsedScript {
 
 // Limits on what a script may ask, so that no line can make a run last for days or move a
 // touch to where the arithmetic stops being exact.
-inline constexpr Millis kMaxScriptWait{3'600'000};  // one hour of virtual time per line
+inline constexpr Millis kMaxScriptWait{3'600'000};    // one hour of virtual time per line
 inline constexpr int kMaxScriptCoordinate = 100'000;  // content units either way from 0
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
