@@ -12,10 +12,15 @@ run_bounded() {
   [ -f "$WORK/$name.status" ] || fail "$name: did not run"
 }
 
-# A sound that is /dev/zero: refused at once, the game runs on without it.
+# A sound that is /dev/zero: refused at once, the game runs on without it. Sounds are only
+# loaded where a device is opened, so this run shows its window (SDL's dummy audio driver).
 copy_assets assets-zero
 ln -sf /dev/zero "$WORK/assets-zero/click.mp3"
-run_bounded zero-sound 'wait 10' --assets "$WORK/assets-zero" --data-dir "$WORK/data"
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
+window_game="$WORK/window-game"
+printf '#!/bin/sh\nexec xvfb-run -a "%s" --window "$@"\n' "$GAME" >"$window_game"
+chmod +x "$window_game"
+GAME="$window_game" run_bounded zero-sound 'wait 10' --assets "$WORK/assets-zero" --data-dir "$WORK/data"
 expect_status zero-sound 0
 grep -q "click.mp3: not a regular file" "$WORK/zero-sound.err" || fail "zero-sound: $(grep -v ALSA "$WORK/zero-sound.err")"
 grep -q "^sound.load click.mp3" <(events_of zero-sound) || fail "zero-sound: no sound.load"

@@ -106,8 +106,13 @@ TEST_F(StartSceneTest, StartButtonGrowthStopsAtACapAndStaysTappable) {
     ASSERT_EQ(start->yScale(), after);
   }
   EXPECT_GT(start->contentBounds().width, 1000 * w) << "the cap lies far past the screen";
+  // One more tap, on the title's own corner: the grown button still takes it and starts.
+  game.engine.touches.press({5, 5});
   game.engine.touches.release({5, 5});
-  ASSERT_TRUE(game.tap("start"));
+  const auto touches = game.traceEvents("touch");
+  ASSERT_GE(touches.size(), 2u);
+  EXPECT_EQ(touches[touches.size() - 2], "began 5 5 -> start");
+  EXPECT_EQ(touches.back(), "ended 5 5 -> start");
   EXPECT_EQ(game.traceEvents("scene.request"),
             (std::vector<std::string>{"start", "ques1 fade 200"}));
 }
