@@ -42,6 +42,10 @@ void loadStoredCounters(platform::BoxStore& store, platform::SystemServices& con
     // Stores hand back an empty box, never none; this keeps a faulty one from crashing.
     if (!box) box = std::make_shared<platform::Box>(c.name());
     const std::optional<int> value = readCounter(*box, c.name());
+    // The default is about to be written over a value that is there but not a counter.
+    if (!value && box->get(c.name())) {
+      store.keepAside(c.name(), "\"" + c.name() + "\" is not a whole number");
+    }
     c.bind(store, std::move(box), value);
   }
   for (const auto counter : kCounters) console.print(consoleText((state.*counter).value()));

@@ -51,7 +51,11 @@ void StartScene::enter(platform::Group& view) {
 void StartScene::startA(const TouchEvent& event) {
   if (event.phase == TouchPhase::Began) {
     ctx_.services.audio.play(ctx_.click);
-    if (auto start = start_.lock()) start->scale(1.2, 1.2);  // grows with every press
+    // Grows with every press until far past any screen; unchecked, thousands of presses
+    // would take the scale to infinity, where the button can no longer be hit.
+    if (auto start = start_.lock(); start && start->xScale() * kStartGrowth <= kMaxStartScale) {
+      start->scale(kStartGrowth, kStartGrowth);
+    }
   } else if (event.phase == TouchPhase::Ended) {
     ctx_.scenes().request(questionScene(1), platform::Fade{platform::Millis(200)});
   }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -96,6 +98,27 @@ TEST_F(SdlAudioTest, UnloadableFileGivesAnInvalidSoundAndOneLineNamingIt) {
     audio_.play(failed, looping(3));
     EXPECT_FALSE(audio_.isPlaying(3)) << file;
   }
+}
+
+// Only regular files are read: a device is never read without end and a FIFO never waited on;
+// each is a missing sound.
+TEST(SdlAudioFiles, DevicesAndFifosAreMissingSounds) {
+  AudioDriver driver{"dummy"};
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("sounds-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.mp3");
+  ASSERT_EQ(::mkfifo((dir / "fifo.mp3").c_str(), 0600), 0);
+  SdlAudio audio{dir};
+  ASSERT_TRUE(audio.hasDevice());
+  for (const std::string file : {"zero.mp3", "fifo.mp3"}) {
+    ::testing::internal::CaptureStderr();
+    const Sound refused = audio.load(file);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(refused.valid()) << file;
+    EXPECT_NE(log.find(file + ": not a regular file"), std::string::npos) << log;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlAudioTest, SoundsFromAnotherBackendOrForgedIdsPlayNothing) {

@@ -47,6 +47,7 @@ TEST_P(StoredCounters, ReadPrintAndFillInTheCounters) {
   EXPECT_EQ(state.Skips.box()->name(), "skips");
   EXPECT_EQ(state.Removes.box()->name(), "removes");
   EXPECT_EQ(state.Hints.box()->name(), "hints");
+  EXPECT_TRUE(store.keptAside.empty()) << "an absent value is no damage";
   for (const std::string name : {"skips", "removes", "hints"}) {
     const bool savedNow = std::find(c.saved.begin(), c.saved.end(), name) != c.saved.end();
     EXPECT_EQ(store.saveCount(name), savedNow ? 1 : 0) << name;
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Launches, StoredCounters,
                                                   {}}),
                          [](const auto& info) { return info.param.description; });
 
-// Anything but a JSON integer within an int is absent, and replaced like a missing value.
+// Anything but a JSON integer within an int is absent, and replaced like a missing value; the
+// box as it was, other keys included, is first kept aside.
 TEST(StoredCounters, ValuesThatAreNotWholeIntsCountAsAbsent) {
   const std::vector<json> notWhole = {"12",
                                       3.5,
@@ -131,10 +133,14 @@ TEST(StoredCounters, ValuesThatAreNotWholeIntsCountAsAbsent) {
     test_support::MemoryBoxStore store;
     store.preload("skips", {{"skips", 9}});
     store.preload("removes", {{"removes", 8}});
-    store.preload("hints", {{"hints", value}});
+    store.preload("hints", {{"hints", value}, {"keep", "me"}});
     test_support::RecordingSystem console;
     app::GameState state;
     app::loadStoredCounters(store, console, state);
+    ASSERT_EQ(store.keptAside.size(), 1u);
+    EXPECT_EQ(store.keptAside[0].first, "hints");
+    EXPECT_EQ(store.keptAside[0].second, json({{"hints", value}, {"keep", "me"}}));
+    EXPECT_EQ(store.saved("hints")["keep"], "me");
     EXPECT_THAT(console.lines, ElementsAreArray({"9", "8", "nil", "50"}));
     EXPECT_EQ(state.Hints.value(), 50);
     EXPECT_EQ(store.saved("hints")["hints"], 50);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -49,7 +51,19 @@ struct ParsedScript {
   std::string error;
 };
 
+// Limits on what a script may ask, so that no line can make a run last for days or move a
+// touch to where the arithmetic stops being exact.
+inline constexpr Millis kMaxScriptWait{3'600'000};    // one hour of virtual time per line
+inline constexpr int kMaxScriptCoordinate = 100'000;  // content units either way from 0
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+// A line that breaks a rule stops the parse; its error quotes the line, shortened.
 ParsedScript parseScript(std::istream& in);
+
+// Text from a script as it can appear in a one-line message: at most 60 bytes, control and
+// non-ASCII bytes as '?', "..." where it was cut.
+std::string shortened(std::string_view text);
+std::string quotedLine(std::string_view line);
 
 // What a scripted run drives: the real game on the virtual clock.
 class ScriptHost {

@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
+#include "platform/files/bounded_read.h"
 #include "platform/sdl/event_translator.h"
 #include "platform/sdl/frame_script_host.h"
 #include "platform/sdl/screenshot.h"
@@ -37,11 +36,12 @@ bool saveFrame(const std::string& file, Engine& engine, SdlWindow& window,
 }  // namespace
 
 std::optional<ParsedScript> loadScript(const std::string& file, std::ostream& errors) {
-  std::ifstream in(file);
-  if (!in) {
-    errors << "cannot read script " << file << ": " << std::strerror(errno) << '\n';
+  BoundedRead read = readBoundedFile(file, kMaxScriptBytes);
+  if (read.problem != ReadProblem::none) {
+    errors << "cannot read script " << file << ": " << describe(read.problem) << '\n';
     return std::nullopt;
   }
+  std::istringstream in(std::move(read.bytes));
   ParsedScript script = parseScript(in);
   if (script.errorLine != 0) {
     errors << file << ':' << script.errorLine << ": " << script.error << '\n';

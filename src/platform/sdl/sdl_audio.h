@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -25,6 +26,8 @@ class SdlAudio : public Audio {
  public:
   // Mixer channels, numbered and free together.
   static constexpr int kChannels = 32;
+  // The game's sounds are tens of kilobytes; a file over this is refused as missing.
+  static constexpr std::size_t kMaxSoundBytes = 16 << 20;
 
   explicit SdlAudio(std::filesystem::path assetDir, AudioOptions options = {});
   ~SdlAudio() override;
