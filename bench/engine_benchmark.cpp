@@ -11,15 +11,14 @@ struct QuestionLikeScreen {
   platform::Engine engine{{800, 1423, 1, false, 30}, metrics};
 
   QuestionLikeScreen() {
-    auto view = engine.display.newGroup(engine.stage.scenes());
-    engine.display.newImage(*view, "env1.jpg", {800, 1423})->setPosition(400, 711);
-    engine.display.newImage(*view, "tavin1.jpg", {800, 1423})->setPosition(400, 711);
+    auto view = engine.stage.scenes().addGroup();
+    view->addImage("env1.jpg", {800, 1423})->setPosition(400, 711);
+    view->addImage("tavin1.jpg", {800, 1423})->setPosition(400, 711);
     for (int k = 0; k < 4; ++k) {
-      auto button = engine.display.newImageButton(*view, "template.png", {700, 100},
-                                                  [](const platform::TouchEvent&) {});
+      auto button =
+          view->addImageButton("template.png", {700, 100}, [](const platform::TouchEvent&) {});
       button->setPosition(400, 1423 - 700 + 150 * k);
-      engine.display.newText(
-          *view,
+      view->addText(
           {"An answer", "marker felt", 50, 0, {400, 723.0 + 150 * k}, platform::kBlack, "answer"});
     }
   }

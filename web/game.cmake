@@ -1,14 +1,13 @@
 # The game as a page: build-web/index.html, tavin-trivia.js, .wasm and .data (the preloaded
 # assets, fonts and test scripts).
 
-# Fonts come from the table in src/platform/sdl/web/ instead of fontconfig, and the browser
-# runs the frame loop.
+# Fonts are found among the bundled files (src/platform/sdl/web/) instead of by fontconfig.
 get_target_property(sdl_sources platform_sdl SOURCES)
-list(FILTER sdl_sources EXCLUDE REGEX "/platform/sdl/(font_lookup|frame_loop)\\.cpp$")
+list(FILTER sdl_sources EXCLUDE REGEX "/platform/sdl/font_lookup\\.cpp$")
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/web/*.cpp)
 set_property(TARGET platform_sdl PROPERTY SOURCES ${sdl_sources} ${web_sources})
 
-# The three faces, bundled from Debian's font packages at the paths bundled_fonts.cpp names.
+# The three faces, bundled from Debian's font packages under their own file names.
 set(web_fonts
   "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf|fonts-comic-neue"
   "/usr/share/fonts/truetype/cabinsketch/CabinSketch-Bold.ttf|fonts-cabinsketch"

@@ -51,15 +51,12 @@ struct AppContext {
 
   platform::Sound click;
   platform::Sound cheers;
-  std::shared_ptr<platform::Box> myData1;  // "skips"
-  std::shared_ptr<platform::Box> myData2;  // "removes"
-  std::shared_ptr<platform::Box> myData3;  // "hints"
   AdNetworks ads;
 
   GameState state;
 
   platform::SceneManager& scenes() { return engine.scenes; }
-  platform::Display& display() { return engine.display; }
+  platform::Stage& stage() { return engine.stage; }
 };
 
 }  // namespace app

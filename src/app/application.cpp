@@ -55,20 +55,17 @@ int Application::start(platform::Engine& engine, platform::Services& services,
 
   // SDL2 has one scale mode for both directions, so magnification cannot be "nearest" while
   // minification is "linear"; linear serves both and keeps scaled art smooth.
-  engine.display.setImageFilter(platform::ImageFilter::Linear);
+  engine.stage.setImageFilter(platform::ImageFilter::Linear);
 
-  StoredBoxes boxes = loadStoredCounters(services.boxes, services.system, ctx.state);
-  ctx.myData1 = boxes.myData1;
-  ctx.myData2 = boxes.myData2;
-  ctx.myData3 = boxes.myData3;
+  loadStoredCounters(services.boxes, services.system, ctx.state);
 
   ctx.click = services.audio.load("click.mp3");
   ctx.cheers = services.audio.load("cheers.mp3");
 
   initialiseAdverts(ctx.ads, ctx.settings);
 
-  registrar_(ctx);
-  engine.scenes.request("start");
+  const std::string first = registrar_(ctx);
+  engine.scenes.request(first);
   return 0;
 }
 

@@ -12,8 +12,9 @@ namespace app {
 // published alive for the rest of the run.
 class Application {
  public:
-  // Registers every scene by name; called once the context exists, before the first request.
-  using SceneRegistrar = std::function<void(AppContext&)>;
+  // Registers every scene by name and names the first one (the title); called once the
+  // context exists, before the first request.
+  using SceneRegistrar = std::function<std::string(AppContext&)>;
 
   explicit Application(SceneRegistrar registrar) : registrar_(std::move(registrar)) {}
 
@@ -21,6 +22,9 @@ class Application {
   // (one line on `errors` naming the file and the field).
   int start(platform::Engine& engine, platform::Services& services,
             const platform::LaunchOptions& options, std::ostream& errors);
+
+  // Lets go of the context; every scene, which holds it, must be gone already.
+  void stop() { context_.reset(); }
 
   AppContext* context() { return context_.get(); }
 

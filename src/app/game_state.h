@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "app/stored_counter.h"
 
 namespace app {
 
@@ -9,10 +9,10 @@ struct GameState {
   int level = 1;          // the question being played, or just left
   int numberCorrect = 0;  // right answers in this game
   bool isCorrect = true;  // outcome of the question being left; true between questions
-  // Stored counters: empty only between a read that found nothing and its default.
-  std::optional<int> Hints;
-  std::optional<int> Skips;
-  std::optional<int> Removes;
+  // Stored counters, each in the box of the same name ("hints" is myData3).
+  StoredCounter Hints{"hints"};
+  StoredCounter Skips{"skips"};
+  StoredCounter Removes{"removes"};
 };
 
 }  // namespace app

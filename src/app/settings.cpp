@@ -1,19 +1,17 @@
 #include "app/settings.h"
 
 #include <array>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <system_error>
 
+#include "platform/files/bounded_read.h"
+#include "platform/files/json_text.h"
+
 namespace app {
 namespace {
-
-// A real settings file is a few hundred bytes; anything this big is not one.
-constexpr std::uintmax_t kMaxBytes = 64 * 1024;
 
 bool isLowerHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -83,17 +81,12 @@ const std::array<Field, 9>& fields() {
 }
 
 std::string readAll(const std::filesystem::path& file, const std::string& source) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error))
-    throw SettingsError(source + ": cannot be read");
-  const auto bytes = std::filesystem::file_size(file, error);
-  if (error) throw SettingsError(source + ": cannot be read");
-  if (bytes > kMaxBytes) throw SettingsError(source + ": too large to be a settings file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SettingsError(source + ": cannot be read");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw SettingsError(source + ": cannot be read");
-  return text;
+  platform::BoundedRead read = platform::readBoundedFile(file, kMaxSettingsBytes);
+  if (read.problem == platform::ReadProblem::tooLarge) {
+    throw SettingsError(source + ": too large to be a settings file");
+  }
+  if (read.problem != platform::ReadProblem::none) throw SettingsError(source + ": cannot be read");
+  return std::move(read.bytes);
 }
 
 // A key as it can safely appear in a one-line message: quoted, escaped, broken UTF-8 replaced.
@@ -118,6 +111,10 @@ nlohmann::json parse(const std::string& text, const std::string& source) {
     }
     return true;
   };
+  // The parser would stop at a NUL as if the file ended there and accept what came before.
+  if (const auto fault = platform::checkJsonText(text)) {
+    throw SettingsError(source + ": not valid JSON (" + platform::describe(fault->problem) + ")");
+  }
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(text, noteKeys);

@@ -30,6 +30,9 @@ class SettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A real settings file is a few hundred bytes; anything larger than this is not one.
+inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
 // Reads and checks the whole file: every field present, a string of its form, nothing else.
 Settings loadSettings(const std::filesystem::path& file);
 

@@ -8,17 +8,8 @@
 namespace app {
 namespace {
 
-struct Counter {
-  const char* name;  // both the box and the key
-  std::shared_ptr<platform::Box> StoredBoxes::*box;
-  std::optional<int> GameState::*value;
-};
-
-constexpr std::array<Counter, 3> kCounters{{
-    {"skips", &StoredBoxes::myData1, &GameState::Skips},
-    {"removes", &StoredBoxes::myData2, &GameState::Removes},
-    {"hints", &StoredBoxes::myData3, &GameState::Hints},
-}};
+constexpr std::array<StoredCounter GameState::*, 3> kCounters{
+    &GameState::Skips, &GameState::Removes, &GameState::Hints};
 
 // Only a JSON integer that fits an int counts. The game only ever writes integers, so a float
 // (even 3.0), a string or anything else is not its own and is treated as absent.
@@ -43,31 +34,27 @@ std::string consoleText(const std::optional<int>& value) {
 
 }  // namespace
 
-StoredBoxes loadStoredCounters(platform::BoxStore& store, platform::SystemServices& console,
-                               GameState& state) {
-  StoredBoxes boxes;
-  for (const Counter& c : kCounters) {
-    boxes.*c.box = store.load(c.name);
+void loadStoredCounters(platform::BoxStore& store, platform::SystemServices& console,
+                        GameState& state) {
+  for (const auto counter : kCounters) {
+    StoredCounter& c = state.*counter;
+    std::shared_ptr<platform::Box> box = store.load(c.name());
     // Stores hand back an empty box, never none; this keeps a faulty one from crashing.
-    if (!(boxes.*c.box)) boxes.*c.box = std::make_shared<platform::Box>(c.name);
+    if (!box) box = std::make_shared<platform::Box>(c.name());
+    const std::optional<int> value = readCounter(*box, c.name());
+    // The default is about to be written over a value that is there but not a counter.
+    if (!value && box->get(c.name())) {
+      store.keepAside(c.name(), "\"" + c.name() + "\" is not a whole number");
+    }
+    c.bind(store, std::move(box), value);
   }
-  for (const Counter& c : kCounters) {
-    state.*c.value = readCounter(*(boxes.*c.box), c.name);
-    console.print(consoleText(state.*c.value));
+  for (const auto counter : kCounters) console.print(consoleText((state.*counter).value()));
+  for (const auto counter : kCounters) {
+    StoredCounter& c = state.*counter;
+    if (c.value()) continue;
+    c.store(kCounterDefault);
+    console.print(consoleText(c.value()));
   }
-  for (const Counter& c : kCounters) {
-    if (state.*c.value) continue;
-    writeCounter(store, *(boxes.*c.box), c.name, kCounterDefault);
-    state.*c.value = kCounterDefault;
-    console.print(consoleText(state.*c.value));
-  }
-  return boxes;
-}
-
-void writeCounter(platform::BoxStore& store, platform::Box& box, const std::string& key,
-                  int value) {
-  box.set(key, value);
-  store.save(box);
 }
 
 }  // namespace app

@@ -1,31 +1,26 @@
 #include "content/bank_file.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 
 #include "content/bank_error.h"
+#include "platform/files/bounded_read.h"
+#include "platform/files/json_text.h"
 
 namespace content {
 namespace {
 
-// The real bank is a few tens of kilobytes; anything this big is not one.
-constexpr std::uintmax_t kMaxBytes = 1 << 20;
-
 std::string readAll(const std::filesystem::path& file) {
   const std::string source = file.string();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) throw BankError(source + ": cannot be read");
-  const auto bytes = std::filesystem::file_size(file, error);
-  if (error) throw BankError(source + ": cannot be read");
-  if (bytes > kMaxBytes) throw BankError(source + ": too large to be a question bank");
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw BankError(source + ": cannot be read");
-  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  platform::BoundedRead read = platform::readBoundedFile(file, kMaxBankBytes);
+  if (read.problem == platform::ReadProblem::tooLarge) {
+    throw BankError(source + ": too large to be a question bank");
+  }
+  if (read.problem != platform::ReadProblem::none) throw BankError(source + ": cannot be read");
+  return std::move(read.bytes);
 }
 
 // Line and column the way the parser counts them: the byte it stopped at is included, and
@@ -57,6 +52,11 @@ nlohmann::json readBankFile(const std::filesystem::path& file) {
     }
     return true;
   };
+  // The parser would stop at a NUL as if the file ended there and accept what came before.
+  if (const auto fault = platform::checkJsonText(text)) {
+    throw BankError(source + ": not valid JSON (" + position(text, fault->byte + 1) + ": " +
+                    platform::describe(fault->problem) + ")");
+  }
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(text, noteKeys);

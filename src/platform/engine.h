@@ -4,19 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/display_config.h"
+#include "platform/display/stage.h"
+#include "platform/display/touch_dispatcher.h"
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scheduler.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/audio.h"
 #include "platform/services/box_store.h"
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
-#include "platform/display/display.h"
-#include "platform/display/display_config.h"
 #include "platform/services/random.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/scene/scheduler.h"
-#include "platform/display/stage.h"
 #include "platform/services/system_services.h"
-#include "platform/display/touch_dispatcher.h"
 #include "platform/services/trace.h"
 
 namespace platform {
@@ -31,7 +30,6 @@ struct Engine {
   DeferredActions deferred;
   Scheduler scheduler{clock, deferred, trace};
   Stage stage;
-  Display display;
   SceneManager scenes{stage, scheduler, deferred, trace};
   TouchDispatcher touches{stage, deferred, trace};
 };

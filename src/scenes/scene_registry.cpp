@@ -1,16 +1,22 @@
 #include "scenes/scene_registry.h"
 
 #include "content/question_params.h"
-#include "scenes/question_placeholder_scene.h"
+#include "scenes/question_scene.h"
+#include "scenes/result_scene.h"
+#include "scenes/scene_names.h"
 #include "scenes/start_scene.h"
 
 namespace scenes {
 
-void registerScenes(app::AppContext& ctx) {
+std::string registerScenes(app::AppContext& ctx) {
   platform::SceneManager& manager = ctx.scenes();
-  manager.add("start", [&ctx] { return std::make_unique<StartScene>(ctx); });
-  for (int n = 1; n <= 50; ++n)
-    manager.add(content::sceneName(n), [] { return std::make_unique<QuestionPlaceholderScene>(); });
+  manager.add(kTitleScene, [&ctx] { return std::make_unique<StartScene>(ctx); });
+  for (int n = 1; n <= kQuestionCount; ++n)
+    manager.add(questionScene(n), [&ctx, n] {
+      return std::make_unique<QuestionScene>(ctx, content::questionParams(n));
+    });
+  manager.add(kResultScene, [&ctx] { return std::make_unique<ResultScene>(ctx); });
+  return kTitleScene;
 }
 
 }  // namespace scenes

@@ -4,7 +4,7 @@
 
 namespace scenes {
 
-// Makes every screen known to the scene manager by name.
-void registerScenes(app::AppContext& ctx);
+// Makes every screen known to the scene manager by name; returns the first one, the title.
+std::string registerScenes(app::AppContext& ctx);
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 #include "scenes/start_scene.h"
 
+#include "scenes/scene_names.h"
+
 namespace scenes {
 
 using platform::Size;
@@ -10,39 +12,38 @@ void StartScene::load() {
   app::GameState& state = ctx_.state;
   state.numberCorrect = 0;
   state.isCorrect = true;
-  state.Hints = 50;  // in memory only: the stored box keeps the count left by the last hint spent
+  state.Hints.setInMemory(
+      50);  // in memory only: the stored box keeps the count left by the last hint spent
 }
 
 void StartScene::create(platform::Group& view) {
-  platform::Display& display = ctx_.display();
   const double w = ctx_.w, h = ctx_.h;
 
-  auto bg = display.newImage(view, "startPage.png", Size{w, h});
+  auto bg = view.addImage("startPage.png", Size{w, h});
   bg->setName("bg");
   bg->setPosition(w / 2, h / 2);
 
-  auto bgTitle = display.newImage(view, "title.png", Size{w, h});
+  auto bgTitle = view.addImage("title.png", Size{w, h});
   bgTitle->setName("bgTitle");
   bgTitle->setPosition(w / 2, h / 2 + 100);
 
-  auto d1 = display.newImage(view, "tavin5.jpg", Size{w, h});
+  auto d1 = view.addImage("tavin5.jpg", Size{w, h});
   d1->setName("d1");
   d1->setPosition(w / 2, h / 2);
   d1->setAlpha(0.2);
 }
 
 void StartScene::enter(platform::Group& view) {
-  platform::Display& display = ctx_.display();
   const double w = ctx_.w, h = ctx_.h;
 
-  auto start = display.newImageButton(view, "start.png", Size{400, 100},
-                                      [this](const TouchEvent& e) { startA(e); });
+  auto start =
+      view.addImageButton("start.png", Size{400, 100}, [this](const TouchEvent& e) { startA(e); });
   start->setName("start");
   start->setPosition(w / 2, h - 250);
   start_ = start;
 
-  auto review = display.newImageButton(view, "review-button.png", Size{350, 70},
-                                       [this](const TouchEvent& e) { reviewGame(e); });
+  auto review = view.addImageButton("review-button.png", Size{350, 70},
+                                    [this](const TouchEvent& e) { reviewGame(e); });
   review->setName("reviewButton");
   review->setPosition(w / 2, h - 120);
 }
@@ -50,9 +51,13 @@ void StartScene::enter(platform::Group& view) {
 void StartScene::startA(const TouchEvent& event) {
   if (event.phase == TouchPhase::Began) {
     ctx_.services.audio.play(ctx_.click);
-    if (auto start = start_.lock()) start->scaleBy(1.2, 1.2);  // grows with every press
+    // Grows with every press until far past any screen; unchecked, thousands of presses
+    // would take the scale to infinity, where the button can no longer be hit.
+    if (auto start = start_.lock(); start && start->xScale() * kStartGrowth <= kMaxStartScale) {
+      start->scale(kStartGrowth, kStartGrowth);
+    }
   } else if (event.phase == TouchPhase::Ended) {
-    ctx_.scenes().request("ques1", platform::Fade{platform::Millis(200)});
+    ctx_.scenes().request(questionScene(1), platform::Fade{platform::Millis(200)});
   }
 }
 

@@ -31,6 +31,13 @@ run_script not-json 'wait 10' --settings "$WORK/not-json.json" --data-dir "$WORK
 check_stopped not-json not-json.json
 run_script no-file 'wait 10' --settings "$WORK/nowhere.json" --data-dir "$WORK/data-no-file"
 check_stopped no-file nowhere.json
+# Bytes after a NUL are read too, and a FIFO is refused rather than waited on.
+{ cat "$settings"; printf '\0{"extra": 1}'; } >"$WORK/after-nul.json"
+run_script after-nul 'wait 10' --settings "$WORK/after-nul.json" --data-dir "$WORK/data-after-nul"
+check_stopped after-nul "after-nul.json: not valid JSON (contains a NUL byte)"
+mkfifo "$WORK/fifo.json"
+run_script fifo 'wait 10' --settings "$WORK/fifo.json" --data-dir "$WORK/data-fifo"
+check_stopped fifo "fifo.json: cannot be read"
 
 # The bank: a copy of the assets with one hint emptied, and one with a key missing.
 for variant in empty-hint missing-key; do

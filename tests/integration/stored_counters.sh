@@ -30,4 +30,25 @@ done
 # The damaged file was kept aside, byte for byte, and the box rewritten whole.
 [ "$(cat "$WORK/corrupt-hints/hints.json.corrupt")" = '{"hints": 4' ] || fail "corrupt copy not kept"
 grep -q '"hints":50' "$WORK/corrupt-hints/hints.json" || fail "corrupt box not rewritten"
+# A wrong-typed value counts as absent, but the box as it was is kept aside and named.
+[ "$(cat "$WORK/not-a-number/skips.json.corrupt")" = '{"skips":"many"}' ] || fail "wrong-typed box not kept"
+grep -q 'skips.json: "skips" is not a whole number, kept aside as skips.json.corrupt' \
+  "$WORK/not-a-number.err" || fail "no warning naming the kept box: $(cat "$WORK/not-a-number.err")"
+grep -q '"skips":50' "$WORK/not-a-number/skips.json" || fail "wrong-typed box not rewritten"
+
+# Damaged boxes that are not files at all: each is refused at once (never read without end,
+# never waited on), moved aside, and replaced by the default.
+mkdir -p "$WORK/special"
+ln -s /dev/zero "$WORK/special/skips.json"
+mkfifo "$WORK/special/removes.json"
+python3 -c 'import sys; d=100000; sys.stdout.write("{\"hints\":\"x\",\"d\":" + "["*d + "]"*d + "}")' \
+  >"$WORK/special/hints.json"
+printf 'wait 10\n' >"$WORK/special.script"
+timeout 20 "$GAME" --script "$WORK/special.script" --data-dir "$WORK/special" \
+  >"$WORK/special.out" 2>"$WORK/special.err" || fail "special boxes: status $?; $(tail -3 "$WORK/special.err")"
+[ "$(tr '\n' ' ' <"$WORK/special.out")" = "nil nil nil 50 50 50 " ] || fail "special boxes: console $(cat "$WORK/special.out")"
+for box in skips removes hints; do
+  [ -e "$WORK/special/$box.json.corrupt" ] || fail "$box: not kept aside"
+  grep -q "\"$box\":50" "$WORK/special/$box.json" || fail "$box: default not saved"
+done
 echo "ok"

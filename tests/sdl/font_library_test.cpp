@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game_description.h"
+
 namespace {
 
 using platform::sdl::FontLibrary;
@@ -21,7 +23,7 @@ struct FaceCase {
 class SystemFontTest : public testing::TestWithParam<FaceCase> {};
 
 TEST_P(SystemFontTest, ResolvesToTheFreeFaceStandingInForIt) {
-  const FontLibrary fonts;
+  const FontLibrary fonts{app::gameDescription().fonts};
   testing::internal::CaptureStderr();
   const std::filesystem::path file = fonts.fileFor(GetParam().name);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "warned of a missing face";
@@ -42,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, SystemFontTest,
                          });
 
 TEST(FontLibraryTest, MeasuresLongerTextWiderAndScalesWithSize) {
-  const FontLibrary fonts;
+  const FontLibrary fonts{app::gameDescription().fonts};
   const double word = fonts.lineWidth("marker felt", 40, "Tavin");
   const double sentence = fonts.lineWidth("marker felt", 40, "Tavin sings on the radio");
   EXPECT_GT(word, 0);
@@ -58,7 +60,7 @@ TEST(FontLibraryTest, MeasuresLongerTextWiderAndScalesWithSize) {
 }
 
 TEST(FontLibraryTest, FractionalSizesMeasureBetweenTheirNeighbours) {
-  const FontLibrary fonts;
+  const FontLibrary fonts{app::gameDescription().fonts};
   const double at30 = fonts.lineWidth("arial", 30, "Question 12 of 50");
   const double at30half = fonts.lineWidth("arial", 30.5, "Question 12 of 50");
   const double at31 = fonts.lineWidth("arial", 31, "Question 12 of 50");
@@ -68,12 +70,12 @@ TEST(FontLibraryTest, FractionalSizesMeasureBetweenTheirNeighbours) {
 
 // Liberation Sans keeps Arial's advances: an Arial "M" at 100 px is 83.3 px wide.
 TEST(FontLibraryTest, ArialStandInHasArialMetrics) {
-  const FontLibrary fonts;
+  const FontLibrary fonts{app::gameDescription().fonts};
   EXPECT_NEAR(fonts.lineWidth("arial", 100, "M"), 83.3, 1.0);
 }
 
 TEST(FontLibraryTest, UnknownFontDegradesToWhatFontconfigOffers) {
-  const FontLibrary fonts;
+  const FontLibrary fonts{app::gameDescription().fonts};
   testing::internal::CaptureStderr();
   EXPECT_FALSE(fonts.fileFor("no such font anywhere").empty());
   const std::string warning = testing::internal::GetCapturedStderr();
@@ -87,10 +89,10 @@ TEST(FontLibraryTest, UnknownFontDegradesToWhatFontconfigOffers) {
 
 // SDL_ttf is shared: one library going away must not close the fonts of another.
 TEST(FontLibraryTest, OutlivesAnotherLibrary) {
-  const FontLibrary survivor;
+  const FontLibrary survivor{app::gameDescription().fonts};
   const double before = survivor.lineWidth("arial", 30, "Tavin");
   {
-    const FontLibrary other;
+    const FontLibrary other{app::gameDescription().fonts};
     other.lineWidth("arial", 30, "Tavin");
   }
   EXPECT_EQ(survivor.lineWidth("arial", 30, "Tavin"), before);

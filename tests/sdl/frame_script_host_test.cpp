@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "support/fixed_font_metrics.h"
@@ -11,28 +13,42 @@ namespace {
 
 using platform::Millis;
 using platform::Point;
+using platform::sdl::InputKind;
 
 class FrameScriptHostTest : public testing::Test {
  protected:
-  // Records the clock at every frame step, and at every draw.
-  platform::sdl::FrameScriptHost host(int fps = 30, int quitAfterSteps = -1) {
-    return platform::sdl::FrameScriptHost(engine, fps,
-                                          {[this, quitAfterSteps] {
-                                             steps.push_back(engine.clock.now().count());
-                                             return quitAfterSteps < 0 ||
-                                                    static_cast<int>(steps.size()) < quitAfterSteps;
-                                           },
-                                           [this] { draws.push_back(engine.clock.now().count()); },
-                                           [this](const std::string& file) {
-                                             shots.push_back(file);
-                                             return file != "refused.png";
-                                           }});
+  // Records the clock at every frame step, every draw and every device reset; the window's
+  // events at step k come from `events[k]` (counting from 1), and a quit after quitAfterSteps.
+  platform::sdl::FrameScriptHost host(int fps = 30, int quitAfterSteps = -1, bool shown = true) {
+    platform::sdl::FrameScriptHost::Hooks hooks;
+    hooks.pump = [this, quitAfterSteps] {
+      steps.push_back(engine.clock.now().count());
+      std::vector<InputKind> kinds = events[static_cast<int>(steps.size())];
+      if (static_cast<int>(steps.size()) == quitAfterSteps) kinds.push_back(InputKind::Quit);
+      return kinds;
+    };
+    hooks.deviceReset = [this] { resets.push_back(engine.clock.now().count()); };
+    if (shown) hooks.draw = [this] { draws.push_back(engine.clock.now().count()); };
+    hooks.screenshot = [this](const std::string& file) {
+      shots.push_back(file);
+      return file != "refused.png";
+    };
+    return platform::sdl::FrameScriptHost(engine, fps, std::move(hooks));
+  }
+
+  void moveSomething() {
+    if (!moved_) moved_ = engine.stage.scenes().addRoundedRect(platform::Size{10, 10}, 2);
+    moved_->setX(moved_->x() + 1);
   }
 
   test_support::FixedFontMetrics metrics;
   platform::Engine engine{platform::DisplayConfig{}, metrics};
-  std::vector<long long> steps, draws;
+  std::map<int, std::vector<InputKind>> events;
+  std::vector<long long> steps, draws, resets;
   std::vector<std::string> shots;
+
+ private:
+  std::shared_ptr<platform::RoundedRect> moved_;
 };
 
 TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
@@ -42,8 +58,31 @@ TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
   for (std::size_t k = 1; k <= steps.size(); ++k) {
     EXPECT_EQ(steps[k - 1], std::lround(k * 1000.0 / 30)) << "frame " << k;
   }
-  EXPECT_EQ(draws, steps);
   EXPECT_EQ(engine.clock.now(), Millis{1000});
+}
+
+// The window loop's rule: a frame is drawn when the stage changed or the window spoilt the
+// one shown; a device reset also has the textures made again.
+TEST_F(FrameScriptHostTest, DrawsWhenTheStageChangedOrTheWindowLostItsFrame) {
+  events[3] = {InputKind::DeviceReset};
+  events[5] = {InputKind::Redraw};
+  events[6] = {InputKind::Press, InputKind::Pause, InputKind::None};
+  auto h = host();
+  h.advance(Millis{100});  // 33: the first frame; 67: nothing changed; 100: textures lost
+  engine.scheduler.after(Millis{1}, [this] { moveSomething(); });
+  h.advance(Millis{100});  // 133: moved; 167: exposed; 200: nothing that spoils the frame
+  EXPECT_EQ(draws, (std::vector<long long>{33, 100, 133, 167}));
+  EXPECT_EQ(resets, (std::vector<long long>{100}));
+  EXPECT_FALSE(h.quitRequested());
+}
+
+TEST_F(FrameScriptHostTest, HiddenRunDrawsNothingButStillReloadsAfterAReset) {
+  events[2] = {InputKind::DeviceReset};
+  auto h = host(30, -1, false);
+  moveSomething();
+  h.advance(Millis{100});
+  EXPECT_TRUE(draws.empty());
+  EXPECT_EQ(resets, (std::vector<long long>{67}));
 }
 
 TEST_F(FrameScriptHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {
@@ -98,6 +137,47 @@ TEST_F(FrameScriptHostTest, CentreOfFindsOnlyShownObjects) {
   EXPECT_DOUBLE_EQ(centre.y, 60);
   EXPECT_FALSE(h.centreOf("gone", centre));
   EXPECT_FALSE(h.centreOf("nothing", centre));
+}
+
+// The trace shows what stands on the overlay after each step that changed it, and nothing
+// while it stays the same.
+TEST_F(FrameScriptHostTest, TracesTheOverlayWhenWhatItHoldsChanges) {
+  std::ostringstream trace;
+  engine.trace.setStream(&trace);
+  auto h = host();
+  h.advance(Millis{100});
+  auto result = engine.stage.overlay().addGroup();
+  result->setName("result_group");
+  auto reward = engine.stage.overlay().addGroup();
+  reward->setName("reward_group");
+  reward->setVisible(false);
+  h.advance(Millis{100});
+  reward->setVisible(true);
+  result->remove();
+  h.advance(Millis{34});
+  engine.stage.overlay().addGroup();
+  h.advance(Millis{33});
+  engine.stage.overlay().removeChildren();
+  h.advance(Millis{100});
+  EXPECT_EQ(trace.str(),
+            "133 overlay result_group reward_group(hidden)\n"
+            "233 overlay reward_group\n"
+            "267 overlay reward_group -\n"
+            "300 overlay none\n");
+}
+
+// A cancel takes the touch away from the object that took the press, even over it.
+TEST_F(FrameScriptHostTest, CancelEndsTheTouchAsCancelled) {
+  std::vector<platform::TouchPhase> phases;
+  auto button = engine.stage.scenes().addRoundedRect(platform::Size{100, 100}, 4);
+  button->setPosition(50, 50);
+  button->setTouchHandler([&](const platform::TouchEvent& e) { phases.push_back(e.phase); });
+  auto h = host();
+  h.press({50, 50});
+  h.cancel();
+  h.release({50, 50});
+  EXPECT_EQ(phases, (std::vector<platform::TouchPhase>{platform::TouchPhase::Began,
+                                                       platform::TouchPhase::Cancelled}));
 }
 
 TEST_F(FrameScriptHostTest, ScreenshotReportsWhetherTheFileWasWritten) {

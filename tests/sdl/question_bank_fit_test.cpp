@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
+#include "app/game_description.h"
 #include "content/number_word.h"
 #include "content/question_bank.h"
 #include "content/question_params.h"
-#include "platform/sdl/font_library.h"
 #include "platform/display/text_layout.h"
+#include "platform/sdl/font_library.h"
 
 namespace content {
 namespace {
@@ -23,7 +24,7 @@ constexpr double kHintWidth = 800;
 class QuestionBankFit : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    fonts_ = new platform::sdl::FontLibrary();
+    fonts_ = new platform::sdl::FontLibrary(app::gameDescription().fonts);
     bank_ = new QuestionBank(
         QuestionBank::load(std::filesystem::path(TAVIN_ASSET_DIR) / "questions.json"));
   }

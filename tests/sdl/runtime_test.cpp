@@ -49,7 +49,8 @@ class RuntimeTest : public testing::Test {
   }
 
   platform::sdl::Game game() {
-    return {[this](platform::PixelSize screen) {
+    return {description,
+            [this](platform::PixelSize screen) {
               screens.push_back(screen);
               return platform::DisplayConfig{800, 1200, 0.5625, false, 30};
             },
@@ -66,6 +67,10 @@ class RuntimeTest : public testing::Test {
               button->setPosition(400, 600);
               engine.stage.scenes().insert(button);
               return startStatus;
+            },
+            [this] {
+              ++stops;
+              if (onStop) onStop();
             }};
   }
 
@@ -77,9 +82,18 @@ class RuntimeTest : public testing::Test {
 
   fs::path dir;
   platform::LaunchOptions options;
+  platform::GameDescription description{.command = "runtime-test",
+                                        .title = "Runtime test",
+                                        .organisation = "TavinTests",
+                                        .appName = "RuntimeTest",
+                                        .shownAdNetwork = "video",
+                                        .fonts = {},
+                                        .reservedChannels = 4};
   std::function<void(platform::Engine&, platform::Services&)> onStart;
+  std::function<void()> onStop;
   int startStatus = 0;
   int starts = 0;
+  int stops = 0;
   std::vector<platform::PixelSize> screens;
   std::vector<Millis> taps;
 };
@@ -183,6 +197,69 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRunCase{"UnwritableScreenshot", "screenshot /proc/tavin/x.png\n",
                                "cannot write screenshot", true}),
     [](const testing::TestParamInfo<BadRunCase>& info) { return std::string(info.param.name); });
+
+// What a game builds on the engine and the services, as its scenes see it.
+struct ProbeContext {
+  platform::Engine& engine;
+  platform::Services& services;
+  platform::Sound beep;
+  std::string farewell = "gone";
+};
+
+// A scene that still uses everything it was given as it goes.
+class LingeringScene : public platform::Scene {
+ public:
+  explicit LingeringScene(ProbeContext& ctx) : ctx_(ctx) {}
+  ~LingeringScene() override {
+    ctx_.services.audio.play(ctx_.beep);
+    platform::Box box("farewell");
+    box.set("said", ctx_.farewell);
+    ctx_.services.boxes.save(box);
+    ctx_.engine.trace.write("probe", ctx_.farewell);
+  }
+
+ private:
+  ProbeContext& ctx_;
+};
+
+// The run ends with the scenes, then the game's context, then the services and the trace.
+TEST_F(RuntimeTest, SceneDestructorsStillHaveTheServicesTheTraceAndTheContext) {
+  std::unique_ptr<ProbeContext> ctx;
+  onStart = [&](platform::Engine& engine, platform::Services& services) {
+    ctx = std::make_unique<ProbeContext>(engine, services, services.audio.load("beep.wav"));
+    engine.scenes.add("lingering", [&] { return std::make_unique<LingeringScene>(*ctx); });
+    engine.scenes.request("lingering");
+  };
+  onStop = [&] {
+    EXPECT_FALSE(ctx->engine.scenes.isLoaded("lingering")) << "the context went before a scene";
+    ctx.reset();
+  };
+  ASSERT_EQ(runScript("wait 10\n"), 0);
+  EXPECT_EQ(stops, 1);
+  const std::string trace = readFile(dir / "trace.txt");
+  EXPECT_NE(trace.find("sound.play beep.wav channel=any"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("box.save farewell said=\"gone\""), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" probe gone\n"), std::string::npos) << trace;
+  EXPECT_NE(readFile(dir / "data" / "nested" / "farewell.json").find("gone"), std::string::npos);
+}
+
+// A bad scene name asked for in a touch handler is the game's fault, not the player's: one
+// line naming the program, status 1, and the run still ends in order.
+TEST_F(RuntimeTest, ExceptionFromAHandlerEndsTheRunWithStatusOneAndOneLine) {
+  onStart = [&](platform::Engine& engine, platform::Services&) {
+    auto ask = engine.stage.scenes().addRoundedRect(platform::Size{100, 100}, 4);
+    ask->setName("ask");
+    ask->setPosition(100, 100);
+    ask->setTouchHandler([&engine](const platform::TouchEvent& e) {
+      if (e.phase == platform::TouchPhase::Ended) engine.scenes.request("nope");
+    });
+  };
+  testing::internal::CaptureStderr();
+  const int status = runScript("wait 10\ntap ask\nwait 10\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "runtime-test: unknown scene: nope\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(stops, 1);
+}
 
 TEST_F(RuntimeTest, MissingScriptFileIsAnError) {
   options.script = (dir / "absent.script").string();

@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +22,7 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path kFixtures = std::filesystem::path(TAVIN_FIXTURE_DIR) / "audio";
 constexpr int kCheerChannel = 16;
+constexpr int kReserved = 17;  // the game's numbered channels, 0..16
 
 // Points SDL at an audio driver for one test and puts the previous choice back afterwards.
 class AudioDriver {
@@ -57,7 +61,7 @@ ChannelPlay looping(int channel, std::optional<Millis> limit = std::nullopt) {
 class SdlAudioTest : public ::testing::Test {
  protected:
   AudioDriver driver_{"dummy"};
-  SdlAudio audio_{kFixtures};
+  SdlAudio audio_{kFixtures, {.reservedChannels = kReserved}};
   Sound beep_;
 
   void SetUp() override {
@@ -94,6 +98,27 @@ TEST_F(SdlAudioTest, UnloadableFileGivesAnInvalidSoundAndOneLineNamingIt) {
     audio_.play(failed, looping(3));
     EXPECT_FALSE(audio_.isPlaying(3)) << file;
   }
+}
+
+// Only regular files are read: a device is never read without end and a FIFO never waited on;
+// each is a missing sound.
+TEST(SdlAudioFiles, DevicesAndFifosAreMissingSounds) {
+  AudioDriver driver{"dummy"};
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("sounds-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.mp3");
+  ASSERT_EQ(::mkfifo((dir / "fifo.mp3").c_str(), 0600), 0);
+  SdlAudio audio{dir};
+  ASSERT_TRUE(audio.hasDevice());
+  for (const std::string file : {"zero.mp3", "fifo.mp3"}) {
+    ::testing::internal::CaptureStderr();
+    const Sound refused = audio.load(file);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(refused.valid()) << file;
+    EXPECT_NE(log.find(file + ": not a regular file"), std::string::npos) << log;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlAudioTest, SoundsFromAnotherBackendOrForgedIdsPlayNothing) {
@@ -143,7 +168,7 @@ TEST_F(SdlAudioTest, FreePlaysStayOffTheNumberedChannels) {
     audio_.play(beep_);
     const int channel = audio_.lastFreeChannel();
     if (channel != -1) {
-      EXPECT_GE(channel, SdlAudio::kReservedChannels);
+      EXPECT_GE(channel, kReserved);
       EXPECT_LT(channel, SdlAudio::kChannels);
     }
   }
@@ -232,6 +257,19 @@ TEST(SdlAudioWithoutDevice, IsSilentAndHarmless) {
   EXPECT_FALSE(audio.isPlaying(kCheerChannel));
   EXPECT_EQ(audio.volume(kCheerChannel), 0);
   EXPECT_EQ(audio.lastFreeChannel(), -1);
+}
+
+// A run nobody listens to: not even a working driver is started, and nothing is said.
+TEST(SdlAudioWithoutDevice, NotAskedForOneOpensNothingAndSaysNothing) {
+  AudioDriver driver("dummy");
+  ::testing::internal::CaptureStderr();
+  {
+    SdlAudio audio(kFixtures, {.reservedChannels = kReserved, .openDevice = false});
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(audio.load("beep.wav").valid());
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(SdlAudioWithoutDevice, ADeviceOpensAgainAfterASilentStart) {

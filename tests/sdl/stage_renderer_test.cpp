@@ -11,12 +11,13 @@
 #include <memory>
 #include <sstream>
 
+#include "app/game_description.h"
 #include "platform/display/display_nodes.h"
+#include "platform/display/stage.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/display/stage.h"
 
 namespace {
 
@@ -77,12 +78,12 @@ class StageRendererTest : public testing::Test {
 
   std::shared_ptr<platform::Text> addText(const std::string& text, Point at, Color color) {
     auto shown = add<platform::Text>(stage.scenes(), at, fonts, text, "arial", 100.0, 0.0);
-    shown->setFillColor(color);
+    shown->setTint(color);
     return shown;
   }
 
-  platform::sdl::FontLibrary fonts;
-  platform::Stage stage{kContent};
+  platform::sdl::FontLibrary fonts{app::gameDescription().fonts};
+  platform::Stage stage{kContent, fonts};
 };
 
 }  // namespace
@@ -162,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ImageFileTest,
 
 TEST_F(StageRendererTest, TintMultipliesTheImageColour) {
   add<platform::Image>(stage.scenes(), {200, 300}, "white.png", Size{100, 100})
-      ->setFillColor({1, 0.5, 0});
+      ->setTint({1, 0.5, 0});
   add<platform::Image>(stage.scenes(), {600, 300}, "square.png", Size{100, 100})
-      ->setFillColor({0.5, 1, 1});
+      ->setTint({0.5, 1, 1});
   const PixelImage image = render();
   EXPECT_TRUE(colourIs(image, pixel({200, 300}), {255, 128, 0}));
   EXPECT_TRUE(colourIs(image, pixel({600, 300}), {128, 0, 0}));
@@ -201,8 +202,7 @@ TEST_F(StageRendererTest, GroupsPassTheirTransformAndOpacityToChildren) {
 
 TEST_F(StageRendererTest, RoundedRectFillsInsideItsRoundedCorners) {
   // 400 x 300 about (400, 600): x 200..600, y 450..750, corners of radius 80.
-  add<platform::RoundedRect>(stage.scenes(), {400, 600}, Size{400, 300}, 80.0)
-      ->setFillColor({0, 1, 0});
+  add<platform::RoundedRect>(stage.scenes(), {400, 600}, Size{400, 300}, 80.0)->setTint({0, 1, 0});
   add<platform::RoundedRect>(stage.scenes(), {400, 1000}, Size{200, 100}, 20.0)->setAlpha(0.5);
   const PixelImage image = render();
   EXPECT_TRUE(colourIs(image, pixel({400, 600}), {0, 255, 0}));
@@ -288,10 +288,10 @@ TEST_F(StageRendererTest, DrawsAgainAfterTheDeviceWasReset) {
 
 TEST_F(StageRendererTest, ScreenshotIsAPngInFoldersMadeForIt) {
   add<platform::RoundedRect>(stage.scenes(), {400, 600}, Size{760, 1160}, 40.0)
-      ->setFillColor({0.2, 0.1, 0.4});
+      ->setTint({0.2, 0.1, 0.4});
   add<platform::Image>(stage.scenes(), {400, 300}, "square.png", Size{200, 200});
   add<platform::Image>(stage.scenes(), {400, 600}, "white.png", Size{200, 200})
-      ->setFillColor({1, 0.5, 0});
+      ->setTint({1, 0.5, 0});
   addText("Tavin Trivia", {400, 900}, platform::kWhite);
   const std::filesystem::path file =
       std::filesystem::path(testing::TempDir()) / "tavin-render" / "nested" / "stage.png";
@@ -322,7 +322,7 @@ TEST_F(StageRendererTest, ImagesAreSampledWithTheirOwnFilter) {
   const Point justLeftOfMiddle = pixel({400 - 40, 600}, window);
   for (const auto& [filter, grey] :
        {std::pair{platform::ImageFilter::Nearest, false}, {platform::ImageFilter::Linear, true}}) {
-    stage.scenes().removeAll();
+    stage.scenes().removeChildren();
     auto image =
         add<platform::Image>(stage.scenes(), {400, 600}, "black-white.png", Size{400, 100});
     image->setFilter(filter);

@@ -13,14 +13,18 @@
 #include "support/memory_box_store.h"
 #include "support/recording_audio.h"
 #include "support/recording_system.h"
+#include "support/scripted_random.h"
 
 namespace test_support {
 
 // The whole game in memory, on the virtual clock: the real start-up, scenes and engine over
-// recording services, every call traced into `trace`.
+// recording services, every call traced into `trace`. Members are declared so that each
+// outlives what uses it; going, the scenes are unloaded first, then the game's context.
 struct GameHarness {
-  explicit GameHarness(platform::DisplayConfig config = {800, 1423, 1, false, 30})
-      : engine(config, metrics),
+  // Text is measured with a fixed advance unless real font metrics are given.
+  explicit GameHarness(platform::DisplayConfig config = {800, 1423, 1, false, 30},
+                       const platform::FontMetrics* realMetrics = nullptr)
+      : engine(config, realMetrics ? *realMetrics : metrics),
         tracedAudio(audio, engine.trace),
         tracedBoxes(boxes, engine.trace),
         tracedSystem(system, engine.trace),
@@ -29,6 +33,12 @@ struct GameHarness {
                  }} {
     engine.trace.setStream(&trace);
   }
+  ~GameHarness() {
+    engine.scenes.unloadAll();
+    if (application) application->stop();
+  }
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
 
   // Runs the start-up with the game's own assets; returns its status.
   int start(app::Application::SceneRegistrar registrar) {
@@ -44,18 +54,18 @@ struct GameHarness {
   bool tap(const std::string& name);
   std::vector<std::string> traceEvents(const std::string& event) const;
 
+  std::ostringstream trace;
+  std::ostringstream errors;
   FixedFontMetrics metrics;
   platform::Engine engine;
   RecordingAudio audio;
   MemoryBoxStore boxes;
   RecordingSystem system;
-  platform::SeededRandom random{1};
+  ScriptedRandom random{1};
   platform::TracingAudio tracedAudio;
   platform::TracingBoxStore tracedBoxes;
   platform::TracingSystem tracedSystem;
   platform::Services services;
-  std::ostringstream trace;
-  std::ostringstream errors;
   std::unique_ptr<app::Application> application;
 };
 

@@ -14,6 +14,10 @@ bool MemoryBoxStore::save(const platform::Box& box) {
   return saveSucceeds;
 }
 
+void MemoryBoxStore::keepAside(const std::string& name, const std::string&) {
+  keptAside.emplace_back(name, saved(name));
+}
+
 void MemoryBoxStore::preload(const std::string& name, nlohmann::json values) {
   saved_[name] = std::move(values);
 }

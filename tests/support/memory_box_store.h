@@ -4,6 +4,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/services/box_store.h"
 
@@ -15,6 +17,7 @@ class MemoryBoxStore : public platform::BoxStore {
  public:
   std::shared_ptr<platform::Box> load(const std::string& name) override;
   bool save(const platform::Box& box) override;
+  void keepAside(const std::string& name, const std::string& why) override;
 
   // Puts values in place as if saved by an earlier run; not counted as a save.
   void preload(const std::string& name, nlohmann::json values);
@@ -25,6 +28,8 @@ class MemoryBoxStore : public platform::BoxStore {
   // Forgets how many saves there were, keeping what they saved.
   void resetCounts() { saveCounts_.clear(); }
 
+  // Each keepAside call: the box's name and what was saved under it at that moment.
+  std::vector<std::pair<std::string, nlohmann::json>> keptAside;
   bool saveSucceeds = true;  // what save reports; the values are recorded either way
 
  private:

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/clock.h"
-#include "platform/display/display.h"
+#include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
+#include "platform/scene/clock.h"
 #include "platform/services/trace.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
@@ -22,17 +22,17 @@ using platform::Size;
 
 class DisplayTreeTest : public ::testing::Test, public test_support::TraceCapture {
  protected:
-  // A 100 x 50 image centred at (x, y) in `parent`.
+  // A 100 x 50 image centred at (x, y) in `parent`, which need not be on the stage.
   std::shared_ptr<platform::Image> image(Group& parent, double x, double y, std::string name = {}) {
-    auto img = display.newImage(parent, "img.png", {100, 50});
+    auto img = std::make_shared<platform::Image>("img.png", Size{100, 50});
+    parent.insert(img);
     img->setPosition(x, y);
     img->setName(std::move(name));
     return img;
   }
 
   test_support::FixedFontMetrics metrics;
-  platform::Display display{metrics, trace};
-  platform::Stage stage{{720, 1280}};
+  platform::Stage stage{{720, 1280}, metrics, &trace};
 };
 
 platform::TextOptions textOptions(std::string text, std::string font, double size) {
@@ -50,12 +50,12 @@ void expectRect(const Rect& actual, const Rect& expected) {
   EXPECT_DOUBLE_EQ(actual.height, expected.height);
 }
 
-TEST_F(DisplayTreeTest, ScaleByAccumulatesOnTheCurrentScale) {
+TEST_F(DisplayTreeTest, ScaleAccumulatesOnTheCurrentScale) {
   auto img = image(stage.scenes(), 0, 0);
-  for (int i = 0; i < 3; ++i) img->scaleBy(1.2, 1.2);
+  for (int i = 0; i < 3; ++i) img->scale(1.2, 1.2);
   EXPECT_NEAR(img->xScale(), 1.728, 1e-12);
   EXPECT_NEAR(img->yScale(), 1.728, 1e-12);
-  img->scaleBy(0.5, 2);
+  img->scale(0.5, 2);
   EXPECT_NEAR(img->xScale(), 0.864, 1e-12);
   EXPECT_NEAR(img->yScale(), 3.456, 1e-12);
 }
@@ -73,9 +73,9 @@ TEST_F(DisplayTreeTest, EdgeSettersUseTheScaledSize) {
 }
 
 TEST_F(DisplayTreeTest, BoundsFollowEveryAncestorsTransform) {
-  auto outer = display.newGroup(stage.scenes());
+  auto outer = stage.scenes().addGroup();
   outer->setPosition(300, 400);
-  auto inner = display.newGroup(*outer);
+  auto inner = outer->addGroup();
   inner->setPosition(10, -20);
   inner->setScale(2, 2);
   auto img = image(*inner, 5, 5);
@@ -93,7 +93,7 @@ TEST_F(DisplayTreeTest, MirroringScaleStillGivesAPositiveRectangle) {
 }
 
 TEST_F(DisplayTreeTest, WorldAlphaMultipliesAncestors) {
-  auto group = display.newGroup(stage.scenes());
+  auto group = stage.scenes().addGroup();
   group->setAlpha(0.5);
   auto img = image(*group, 0, 0);
   img->setAlpha(0.4);
@@ -101,12 +101,12 @@ TEST_F(DisplayTreeTest, WorldAlphaMultipliesAncestors) {
 }
 
 TEST_F(DisplayTreeTest, RemovedGroupTakesItsChildrenOffStage) {
-  auto group = display.newGroup(stage.scenes());
+  auto group = stage.scenes().addGroup();
   auto img = image(*group, 0, 0);
   std::weak_ptr<DisplayObject> weakImg = img;
   ASSERT_TRUE(img->isOnStage());
 
-  group->removeSelf();
+  group->remove();
   EXPECT_FALSE(group->isOnStage());
   EXPECT_FALSE(img->isOnStage());
   EXPECT_FALSE(img->isShown());
@@ -129,10 +129,10 @@ TEST_F(DisplayTreeTest, DyingGroupClearsTheParentOfChildrenHeldElsewhere) {
 }
 
 TEST_F(DisplayTreeTest, RemoveAllDetachesEveryChild) {
-  auto group = display.newGroup(stage.scenes());
+  auto group = stage.scenes().addGroup();
   auto a = image(*group, 0, 0);
   auto b = image(*group, 0, 0);
-  group->removeAll();
+  group->removeChildren();
   EXPECT_TRUE(group->children().empty());
   EXPECT_EQ(a->parent(), nullptr);
   EXPECT_EQ(b->parent(), nullptr);
@@ -140,8 +140,8 @@ TEST_F(DisplayTreeTest, RemoveAllDetachesEveryChild) {
 }
 
 TEST_F(DisplayTreeTest, InsertMovesAnObjectFromItsOldGroup) {
-  auto first = display.newGroup(stage.scenes());
-  auto second = display.newGroup(stage.scenes());
+  auto first = stage.scenes().addGroup();
+  auto second = stage.scenes().addGroup();
   auto a = image(*first, 0, 0, "a");
   auto b = image(*second, 0, 0, "b");
 
@@ -157,8 +157,8 @@ TEST_F(DisplayTreeTest, InsertMovesAnObjectFromItsOldGroup) {
 }
 
 TEST_F(DisplayTreeTest, InsertRejectsCycles) {
-  auto outer = display.newGroup(stage.scenes());
-  auto inner = display.newGroup(*outer);
+  auto outer = stage.scenes().addGroup();
+  auto inner = outer->addGroup();
   EXPECT_THROW(inner->insert(outer), std::invalid_argument);
   EXPECT_THROW(outer->insert(outer), std::invalid_argument);
   EXPECT_THROW(outer->insert(nullptr), std::invalid_argument);
@@ -171,27 +171,30 @@ TEST_F(DisplayTreeTest, OnlyTheStageRootCountsAsStage) {
   auto img = image(*loose, 0, 0);
   EXPECT_FALSE(loose->isOnStage());
   EXPECT_FALSE(img->isOnStage());
-  stage.top().insert(loose);
+  stage.overlay().insert(loose);
   EXPECT_TRUE(img->isOnStage());
   EXPECT_TRUE(stage.root().isOnStage());
 }
 
 TEST_F(DisplayTreeTest, EveryVisibleChangeBumpsTheRevision) {
-  auto group = display.newGroup(stage.scenes());
+  auto group = stage.scenes().addGroup();
   auto img = image(*group, 0, 0);
-  auto text = display.newText(*group, textOptions("Hi", "Body", 10));
+  auto text = group->addText(textOptions("Hi", "Body", 10));
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
       {"position", [&] { img->setPosition(5, 6); }},
       {"x", [&] { img->setX(7); }},
-      {"scale", [&] { img->scaleBy(2, 2); }},
+      {"scale", [&] { img->scale(2, 2); }},
       {"alpha", [&] { img->setAlpha(0.5); }},
       {"visibility", [&] { img->setVisible(false); }},
-      {"fill", [&] { img->setFillColor({1, 0, 0}); }},
+      {"fill",
+       [&] {
+         img->setTint({1, 0, 0});
+       }},
       {"text", [&] { text->setText("Hello"); }},
       {"insert", [&] { image(*group, 0, 0); }},
-      {"remove", [&] { img->removeSelf(); }},
+      {"remove", [&] { img->remove(); }},
       {"group moves", [&] { group->setPosition(1, 1); }},
-      {"remove all", [&] { group->removeAll(); }},
+      {"remove all", [&] { group->removeChildren(); }},
   };
   for (const auto& [what, change] : changes) {
     const auto before = stage.revision();
@@ -206,7 +209,7 @@ TEST_F(DisplayTreeTest, SettingTheSameValueLeavesTheRevision) {
   img->setPosition(5, 6);
   img->setAlpha(1);
   img->setVisible(true);
-  img->setFillColor(platform::kWhite);
+  img->setTint(platform::kWhite);
   EXPECT_EQ(stage.revision(), before);
 }
 
@@ -252,7 +255,7 @@ TEST_F(HitTest, ObjectWithoutHandlerLetsTheTouchThrough) {
 TEST_F(HitTest, HiddenObjectsAndEverythingInHiddenGroupsTakeNothing) {
   touchable(stage.scenes(), 100, 100, "below");
   auto hidden = touchable(stage.scenes(), 100, 100, "hidden");
-  auto group = display.newGroup(stage.scenes());
+  auto group = stage.scenes().addGroup();
   touchable(*group, 100, 100, "inHiddenGroup");
 
   hidden->setVisible(false);
@@ -270,7 +273,7 @@ TEST_F(HitTest, TransparentObjectStillTakesTouches) {
 
 TEST_F(HitTest, DisabledButtonLetsTheTouchThrough) {
   touchable(stage.scenes(), 100, 100, "below");
-  auto button = display.newImageButton(stage.scenes(), "b.png", {100, 50}, [](const auto&) {});
+  auto button = stage.scenes().addImageButton("b.png", {100, 50}, [](const auto&) {});
   button->setName("button");
   button->setPosition(100, 100);
   EXPECT_EQ(hitName({100, 100}), "button");
@@ -279,22 +282,22 @@ TEST_F(HitTest, DisabledButtonLetsTheTouchThrough) {
 }
 
 TEST_F(HitTest, TopLayerIsAboveEveryScene) {
-  touchable(stage.top(), 100, 100, "overlay");
-  auto scene = display.newGroup(stage.scenes());
+  touchable(stage.overlay(), 100, 100, "overlay");
+  auto scene = stage.scenes().addGroup();
   touchable(*scene, 100, 100, "sceneButton");  // added later, still below
   EXPECT_EQ(hitName({100, 100}), "overlay");
 }
 
 TEST_F(HitTest, ChildOfALaterGroupIsAboveEarlierSiblings) {
-  auto back = display.newGroup(stage.scenes());
-  auto front = display.newGroup(stage.scenes());
+  auto back = stage.scenes().addGroup();
+  auto front = stage.scenes().addGroup();
   touchable(*front, 100, 100, "front");
   touchable(*back, 100, 100, "back");
   EXPECT_EQ(hitName({100, 100}), "front");
 }
 
 TEST_F(HitTest, HitAreaFollowsTheGroupTransform) {
-  auto group = display.newGroup(stage.scenes());
+  auto group = stage.scenes().addGroup();
   group->setPosition(500, 500);
   group->setScale(0.5, 0.5);
   touchable(*group, 0, 0, "small");  // 50 x 25 around (500, 500)
@@ -308,13 +311,13 @@ TEST_F(HitTest, FindShownIgnoresHandlersButNotVisibility) {
   EXPECT_EQ(stage.findShown("hint"), front);
   front->setVisible(false);
   EXPECT_EQ(stage.findShown("hint"), behind);
-  behind->removeSelf();
+  behind->remove();
   EXPECT_EQ(stage.findShown("hint"), nullptr);
   EXPECT_EQ(stage.findShown("absent"), nullptr);
 }
 
 TEST_F(HitTest, FindShownFindsGroups) {
-  auto shade = display.newGroup(stage.top());
+  auto shade = stage.overlay().addGroup();
   shade->setName("shade");
   EXPECT_EQ(stage.findShown("shade"), shade);
 }
@@ -327,18 +330,18 @@ TEST_F(DisplayTreeTest, NewTextIsLaidOutPlacedAndTraced) {
   options.position = {360, 100};
   options.color = {1, 0, 0};
   options.name = "answer3";
-  auto text = display.newText(stage.scenes(), options);
+  auto text = stage.scenes().addText(options);
   EXPECT_EQ(text->parent(), &stage.scenes());
   EXPECT_EQ(text->lines(), (std::vector<std::string>{"Say \"hi\"", "  again"}));
   EXPECT_DOUBLE_EQ(text->size().width, 40);
   EXPECT_DOUBLE_EQ(text->size().height, 24);
   EXPECT_DOUBLE_EQ(text->x(), 360);
-  EXPECT_EQ(text->fillColor(), (platform::Color{1, 0, 0}));
+  EXPECT_EQ(text->tint(), (platform::Color{1, 0, 0}));
   EXPECT_EQ(traceOut.str(), "250 text answer3 \"Say \\\"hi\\\"\\n  again\" font=Body size=10\n");
 }
 
 TEST_F(DisplayTreeTest, SetTextRelaysOutAndTracesOnlyRealChanges) {
-  auto text = display.newText(stage.scenes(), textOptions("1", "Title", 42.5));
+  auto text = stage.scenes().addText(textOptions("1", "Title", 42.5));
   text->setText("12 of 50");
   text->setText("12 of 50");
   EXPECT_DOUBLE_EQ(text->size().width, 8 * 0.5 * 42.5);
@@ -348,16 +351,32 @@ TEST_F(DisplayTreeTest, SetTextRelaysOutAndTracesOnlyRealChanges) {
 }
 
 TEST_F(DisplayTreeTest, NewObjectsGoOnTopOfTheirParent) {
-  auto group = display.newGroup(stage.scenes());
-  auto img = display.newImage(*group, "a.png", {10, 10});
-  auto rect = display.newRoundedRect(*group, {20, 10}, 4);
-  auto button = display.newImageButton(*group, "b.png", {10, 10}, [](const auto&) {});
+  auto group = stage.scenes().addGroup();
+  auto img = group->addImage("a.png", {10, 10});
+  auto rect = group->addRoundedRect({20, 10}, 4);
+  auto button = group->addImageButton("b.png", {10, 10}, [](const auto&) {});
   ASSERT_EQ(group->children().size(), 3u);
   EXPECT_EQ(group->children()[0], img);
   EXPECT_EQ(group->children()[1], rect);
   EXPECT_EQ(group->children()[2], button);
   EXPECT_DOUBLE_EQ(rect->radius(), 4);
   EXPECT_EQ(img->file(), "a.png");
+}
+
+// Text needs the stage's metrics and trace, so building needs a stage up the tree; a group
+// that joins one later builds from then on.
+TEST_F(DisplayTreeTest, BuildingNeedsAStageUpTheTree) {
+  auto loose = std::make_shared<Group>();
+  EXPECT_THROW(loose->addText(textOptions("Hi", "Body", 10)), std::logic_error);
+  EXPECT_THROW(loose->addImage("a.png", {10, 10}), std::logic_error);
+  EXPECT_TRUE(loose->children().empty());
+
+  auto inner = std::make_shared<Group>();
+  loose->insert(inner);
+  stage.overlay().insert(loose);
+  auto text = inner->addText(textOptions("Hi", "Body", 10));
+  EXPECT_TRUE(text->isOnStage());
+  EXPECT_EQ(traceOut.str(), "0 text - \"Hi\" font=Body size=10\n");
 }
 
 }  // namespace
@@ -367,11 +386,11 @@ namespace {
 // The display's filter is taken by each image when it is made, so a later change of default
 // leaves the images already on screen as they were.
 TEST_F(DisplayTreeTest, ImagesTakeTheFilterInForceWhenMade) {
-  display.setImageFilter(platform::ImageFilter::Nearest);
-  auto before = display.newImage(stage.scenes(), "a.png", {10, 10});
-  auto button = display.newImageButton(stage.scenes(), "b.png", {10, 10}, [](const auto&) {});
-  display.setImageFilter(platform::ImageFilter::Linear);
-  auto after = display.newImage(stage.scenes(), "c.png", {10, 10});
+  stage.setImageFilter(platform::ImageFilter::Nearest);
+  auto before = stage.scenes().addImage("a.png", {10, 10});
+  auto button = stage.scenes().addImageButton("b.png", {10, 10}, [](const auto&) {});
+  stage.setImageFilter(platform::ImageFilter::Linear);
+  auto after = stage.scenes().addImage("c.png", {10, 10});
   EXPECT_EQ(before->filter(), platform::ImageFilter::Nearest);
   EXPECT_EQ(button->filter(), platform::ImageFilter::Nearest);
   EXPECT_EQ(after->filter(), platform::ImageFilter::Linear);

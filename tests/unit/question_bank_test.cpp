@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -316,6 +317,23 @@ TEST_F(BankFile, ValidJsonThatIsNotABankIsCheckedLikeParsedJson) {
   j.erase("one");
   const auto missing = write("missing.json", j.dump(2));
   EXPECT_EQ(loadError(missing), missing.string() + R"(: key "one": missing)");
+}
+
+// The whole file is parsed, so bytes after a NUL are an error rather than ignored; nesting
+// beyond any bank's is refused before the parser sees it; FIFOs and devices are never read.
+TEST_F(BankFile, NulBytesDeepNestingAndSpecialFilesAreRefused) {
+  const std::string good = readText(kBankFile);
+  const auto trailing = write("trailing.json", good + std::string(1, '\0') + "garbage");
+  EXPECT_THAT(loadError(trailing), testing::EndsWith(": contains a NUL byte)"));
+  const auto deep = write("deep.json", "{\"one\":\n" + std::string(100000, '[') + "]}");
+  EXPECT_EQ(loadError(deep),
+            deep.string() + ": not valid JSON (line 2, column 32: nested too deeply)");
+  const fs::path zero = dir_ / "zero.json";
+  fs::create_symlink("/dev/zero", zero);
+  EXPECT_EQ(loadError(zero), zero.string() + ": cannot be read");
+  const fs::path fifo = dir_ / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(loadError(fifo), fifo.string() + ": cannot be read");
 }
 
 TEST_F(BankFile, AHugeFileIsRefusedBeforeParsing) {

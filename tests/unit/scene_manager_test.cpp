@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/stage.h"
+#include "platform/engine.h"
 #include "platform/scene/clock.h"
 #include "platform/scene/deferred_actions.h"
-#include "platform/engine.h"
 #include "platform/scene/scheduler.h"
-#include "platform/display/stage.h"
 #include "platform/services/trace.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
@@ -97,7 +97,8 @@ class SceneManagerTest : public ::testing::Test, public test_support::TraceCaptu
 
   platform::DeferredActions deferred;
   platform::Scheduler scheduler{clock, deferred, trace};
-  platform::Stage stage{{800, 1200}};
+  test_support::FixedFontMetrics metrics;
+  platform::Stage stage{{800, 1200}, metrics, &trace};
   Recorder rec;
   platform::SceneManager scenes{stage, scheduler, deferred, trace};
 };
@@ -179,14 +180,11 @@ TEST_F(SceneManagerTest, FirstSceneFadesInOverTheSecondHalf) {
 TEST_F(SceneManagerTest, RemovalReleasesSceneAndViewAndTheNextRequestLoadsItAgain) {
   scenes.request("A");
   scenes.request("B");
-  const std::weak_ptr<const void> tokenA = scenes.aliveToken("A");
-  ASSERT_FALSE(tokenA.expired());
 
   scenes.remove("A");
   EXPECT_EQ(log().back(), "destroy A");
   EXPECT_EQ(traceLines().back(), "0 scene.remove A");
   EXPECT_FALSE(scenes.isLoaded("A"));
-  EXPECT_TRUE(tokenA.expired());
   EXPECT_EQ(view("A"), nullptr);
   EXPECT_EQ(scenes.current(), "B");
 
@@ -205,7 +203,6 @@ TEST_F(SceneManagerTest, RemovingASceneThatIsNotLoadedDoesNothing) {
   scenes.request("A");
   const auto before = traceOut.str();
   scenes.remove("C");
-  scenes.remove("never added");
   EXPECT_EQ(traceOut.str(), before);
   EXPECT_THAT(log(), ElementsAre("load A", "create A", "enter A"));
 }
@@ -331,23 +328,37 @@ TEST_F(SceneManagerTest, SceneRemovingItselfInAHookOutlivesTheHook) {
   EXPECT_EQ(scenes.current(), "");
 }
 
-TEST_F(SceneManagerTest, AliveTokenGuardsTimersAndExpiresWithTheManager) {
-  EXPECT_TRUE(scenes.aliveToken("A").expired());
+// The end of a run: every scene goes at once, mid-fade, with no hooks and no trace, and what
+// was still pending never acts.
+TEST_F(SceneManagerTest, UnloadAllDestroysEveryLoadedSceneSilentlyAndDropsWhatWasPending) {
   scenes.request("A");
-  bool fired = false;
-  scheduler.after(Millis{100}, scenes.aliveToken("A"), [&] { fired = true; });
-  scenes.remove("A");
+  scenes.request("B", Fade{Millis{500}});
   scheduler.advanceTo(Millis{100});
-  EXPECT_FALSE(fired);
+  scenes.request("C");  // waits for the fade to end
+  const std::string traced = traceOut.str();
+  rec.log.clear();
 
+  scenes.unloadAll();
+  EXPECT_THAT(log(), ElementsAre("destroy A", "destroy B"));
+  EXPECT_THAT(stage.scenes().children(), IsEmpty());
+  EXPECT_EQ(scenes.current(), "");
+  EXPECT_FALSE(scenes.inTransition());
+  EXPECT_FALSE(scenes.isLoaded("A"));
+
+  scheduler.advanceTo(Millis{1000});  // the fade's tweens and the waiting request are inert
+  EXPECT_THAT(log(), ElementsAre("destroy A", "destroy B"));
+  EXPECT_EQ(traceOut.str(), traced);
+
+  scenes.request("A");  // and the manager works as before
+  EXPECT_THAT(log(), ElementsAre("destroy A", "destroy B", "load A", "create A", "enter A"));
+}
+
+TEST_F(SceneManagerTest, ManagerDestroyedMidFadeReleasesItsScenesAndTheFadeStops) {
   Recorder other;
   auto manager = std::make_unique<platform::SceneManager>(stage, scheduler, deferred, trace);
   addRecordingScenes(*manager, other, {"X"});
   manager->request("X", Fade{Millis{500}});
-  const auto token = manager->aliveToken("X");
-  ASSERT_FALSE(token.expired());
   manager.reset();
-  EXPECT_TRUE(token.expired());
   EXPECT_THAT(stage.scenes().children(), IsEmpty());
   scheduler.advanceTo(Millis{1000});  // the dead manager's fade does nothing
   EXPECT_THAT(other.log, ElementsAre("load X", "create X", "destroy X"));
@@ -368,6 +379,7 @@ TEST_F(SceneManagerTest, ManagerDestroyedInsideACallbackDropsWhatItHadDeferred) 
 TEST_F(SceneManagerTest, BadRequestsAreRefusedWithoutChangingAnything) {
   EXPECT_THROW(scenes.request("nope"), std::invalid_argument);
   EXPECT_THROW(scenes.request("nope", Fade{Millis{10}}), std::invalid_argument);
+  EXPECT_THROW(scenes.remove("nope"), std::invalid_argument);
   EXPECT_THROW(scenes.add("D", nullptr), std::invalid_argument);
   EXPECT_EQ(traceOut.str(), "");
   scenes.add("empty", [] { return std::unique_ptr<platform::Scene>{}; });
@@ -378,21 +390,20 @@ TEST_F(SceneManagerTest, BadRequestsAreRefusedWithoutChangingAnything) {
 // A full-screen button that logs "tap NAME" when released on.
 class ButtonScene : public platform::Scene {
  public:
-  ButtonScene(std::string name, platform::Display& display, std::vector<std::string>& log)
-      : name_(std::move(name)), display_(display), log_(log) {}
+  ButtonScene(std::string name, std::vector<std::string>& log)
+      : name_(std::move(name)), log_(log) {}
   void create(Group& view) override {
-    auto button = display_.newImageButton(view, "button.png", {800, 1200},
-                                          [this](const platform::TouchEvent& e) {
-                                            if (e.phase == platform::TouchPhase::Ended) {
-                                              log_.push_back("tap " + name_);
-                                            }
-                                          });
+    auto button =
+        view.addImageButton("button.png", {800, 1200}, [this](const platform::TouchEvent& e) {
+          if (e.phase == platform::TouchPhase::Ended) {
+            log_.push_back("tap " + name_);
+          }
+        });
     button->setPosition(400, 600);
   }
 
  private:
   std::string name_;
-  platform::Display& display_;
   std::vector<std::string>& log_;
 };
 
@@ -403,8 +414,7 @@ TEST(EngineTest, NoTouchReachesAnythingWhileASceneTransitionRuns) {
   EXPECT_EQ(engine.stage.contentSize().height, 1200);
   std::vector<std::string> log;
   for (const std::string name : {"A", "B"}) {
-    engine.scenes.add(
-        name, [&, name] { return std::make_unique<ButtonScene>(name, engine.display, log); });
+    engine.scenes.add(name, [&, name] { return std::make_unique<ButtonScene>(name, log); });
   }
   const auto tap = [&] {
     engine.touches.press({400, 600});

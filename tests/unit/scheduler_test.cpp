@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
 #include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
 #include "platform/services/trace.h"
+#include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -39,7 +40,8 @@ class SchedulerTest : public ::testing::Test, public test_support::TraceCapture 
 
   platform::DeferredActions deferred;
   platform::Scheduler scheduler{clock, deferred, trace};
-  platform::Stage stage{{800, 1200}};
+  test_support::FixedFontMetrics metrics;
+  platform::Stage stage{{800, 1200}, metrics, &trace};
   std::vector<std::string> log;
 };
 
@@ -190,8 +192,8 @@ TEST_F(SchedulerTest, TweenOnATargetRemovedFromTheStageNeitherMovesNorCompletes)
   scheduler.tween(destroyed, TweenTo{.x = 100.0}, Millis{100}, record("destroyed"));
   scheduler.advanceTo(Millis{50});
 
-  removed->removeSelf();
-  destroyed->removeSelf();
+  removed->remove();
+  destroyed->remove();
   destroyed.reset();
   ASSERT_TRUE(watch.expired());
   scheduler.advanceTo(Millis{200});

@@ -26,6 +26,7 @@ class RecordingHost : public platform::ScriptHost {
   void press(Point p) override { record("press", p); }
   void move(Point p) override { record("move", p); }
   void release(Point p) override { record("release", p); }
+  void cancel() override { record("cancel"); }
   bool centreOf(const std::string& name, Point& centre) const override {
     auto it = named.find(name);
     if (it == named.end()) return false;
@@ -59,6 +60,8 @@ TEST(Script, RunsEachCommandInOrder) {
       "press 10 20\n"
       "move 15.5 25\n"
       "release 15.5 25\n"
+      "press 1 2\n"
+      "cancel\n"
       "tap 300 400\n"
       "  tap start   \n"
       "screenshot out/title.png\n");
@@ -66,10 +69,17 @@ TEST(Script, RunsEachCommandInOrder) {
   std::ostringstream errors;
   EXPECT_EQ(platform::runScript(script, host, errors), 0);
   EXPECT_EQ(errors.str(), "");
-  const std::vector<std::string> expected = {
-      "advance 250",     "press 10 20",      "move 15.5 25",
-      "release 15.5 25", "press 300 400",    "release 300 400",
-      "press 400 1100",  "release 400 1100", "screenshot out/title.png"};
+  const std::vector<std::string> expected = {"advance 250",
+                                             "press 10 20",
+                                             "move 15.5 25",
+                                             "release 15.5 25",
+                                             "press 1 2",
+                                             "cancel",
+                                             "press 300 400",
+                                             "release 300 400",
+                                             "press 400 1100",
+                                             "release 400 1100",
+                                             "screenshot out/title.png"};
   EXPECT_EQ(host.calls, expected);
 }
 
@@ -86,7 +96,19 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"tap a b c\n", 1},
       {"screenshot\n", 1},
       {"screenshot shot.jpg\n", 1},
+      {"cancel 1 2\n", 1},
       {"# fine\n\njump 1 2\n", 3},
+      // Past the caps, or numbers that would overflow on the way to the clock or a touch.
+      {"wait 99999999999999\n", 1},
+      {"wait 3600001\n", 1},
+      {"wait 2000\nwait 9223372036854774784\n", 2},
+      {"wait inf\n", 1},
+      {"wait nan\n", 1},
+      {"wait 1e19\n", 1},
+      {"press inf 0\n", 1},
+      {"move nan nan\n", 1},
+      {"release 0 -1e300\n", 1},
+      {"tap 100001 5\n", 1},
   };
   for (const auto& [text, line] : cases) {
     SCOPED_TRACE(text);
@@ -98,6 +120,37 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
     EXPECT_TRUE(host.calls.empty()) << "nothing runs from a script that did not parse";
     EXPECT_NE(errors.str().find("line " + std::to_string(line)), std::string::npos) << errors.str();
   }
+}
+
+// The caps themselves are allowed.
+TEST(Script, WaitsAndCoordinatesUpToTheirCapsRun) {
+  RecordingHost host;
+  const auto script = parse("wait 3600000\ntap 100000 -100000\nwait 1e3\n");
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(script, host, errors), 0);
+  const std::vector<std::string> expected = {"advance 3600000", "press 100000 -100000",
+                                             "release 100000 -100000", "advance 1000"};
+  EXPECT_EQ(host.calls, expected);
+}
+
+// A bad line is quoted in the message, cut short and with its control bytes masked, so that a
+// huge or binary line cannot flood the terminal.
+TEST(Script, BadLinesAreQuotedShortened) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"jump 1 2", "\"jump 1 2\": unknown command"},
+      {std::string(100000, 'x'), "\"" + std::string(60, 'x') + "...\": unknown command"},
+      {"wait \x1b[2J", "\"wait ?[2J\": wait takes a whole number of milliseconds up to 3600000"},
+  };
+  for (const auto& [line, error] : cases) {
+    SCOPED_TRACE(error);
+    EXPECT_EQ(parse(line + "\n").error, error);
+  }
+  RecordingHost host;
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(parse("tap " + std::string(5000, 'n') + "\n"), host, errors), 2);
+  EXPECT_EQ(errors.str(),
+            "script line 1: no visible object named " + std::string(60, 'n') + "...\n");
 }
 
 TEST(Script, TapOnAMissingNameStopsTheRunAtThatLine) {

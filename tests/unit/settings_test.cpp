@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -272,6 +273,24 @@ TEST_F(BadSettings, BrokenFilesSayWhatIsWrongWithThem) {
   expectError(dir_, "cannot be read");
   expectError(write(std::string(100 * 1024, ' ') + good_.dump()),
               "too large to be a settings file");
+}
+
+// The whole file is parsed: nothing after a NUL byte goes unread, and no nesting is deep enough
+// to matter. None of these messages quotes the file.
+TEST_F(BadSettings, NulBytesDeepNestingAndSpecialFilesAreRefused) {
+  const std::string good = good_.dump();
+  expectError(write(good + std::string(1, '\0') + "{\"extra\": 1}"),
+              "not valid JSON (contains a NUL byte)");
+  expectError(write(good.substr(0, good.size() - 1) + std::string(1, '\0') + "}"),
+              "not valid JSON (contains a NUL byte)");
+  expectError(write(std::string(20000, '[') + std::string(20000, ']')),
+              "not valid JSON (nested too deeply)");
+  const fs::path zero = dir_ / "zero.json";
+  fs::create_symlink("/dev/zero", zero);
+  expectError(zero, "cannot be read");
+  const fs::path fifo = dir_ / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  expectError(fifo, "cannot be read");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "scenes/scene_registry.h"
 #include "support/game_harness.h"
 
@@ -25,7 +27,7 @@ TEST_F(StartSceneTest, LoadResetsTheGameButNotTheStoredHints) {
   launch();
 
   const app::GameState& state = game.ctx().state;
-  EXPECT_EQ(state.Hints, 50);
+  EXPECT_EQ(state.Hints.value(), 50);
   EXPECT_EQ(state.numberCorrect, 0);
   EXPECT_TRUE(state.isCorrect);
   EXPECT_EQ(game.boxes.load("hints")->get("hints"), 12);
@@ -37,7 +39,7 @@ TEST_F(StartSceneTest, ReturningToTheTitleStartsANewCount) {
   game.ctx().state.numberCorrect = 37;
   game.ctx().state.isCorrect = false;
   game.ctx().state.level = 50;
-  game.ctx().state.Hints = 3;
+  game.ctx().state.Hints.setInMemory(3);
   game.engine.scenes.remove("start");
   game.engine.scenes.request("start", platform::Fade{platform::Millis(500)});
   game.advance(500);
@@ -45,7 +47,7 @@ TEST_F(StartSceneTest, ReturningToTheTitleStartsANewCount) {
   const app::GameState& state = game.ctx().state;
   EXPECT_EQ(state.numberCorrect, 0);
   EXPECT_TRUE(state.isCorrect);
-  EXPECT_EQ(state.Hints, 50);
+  EXPECT_EQ(state.Hints.value(), 50);
   EXPECT_EQ(state.level, 50) << "the level stays until the first question sets it";
 }
 
@@ -84,14 +86,46 @@ TEST_F(StartSceneTest, PressesGrowTheStartButtonCumulatively) {
   EXPECT_TRUE(game.traceEvents("scene.request").size() == 1) << "only the title was requested";
 }
 
+// Thousands of presses without a release: the button grows by 1.2 a press until it is far
+// past the screen, stays finite and can still be tapped.
+TEST_F(StartSceneTest, StartButtonGrowthStopsAtACapAndStaysTappable) {
+  launch();
+  const auto start = game.engine.stage.findShown("start");
+  const double w = game.ctx().w;
+  for (int i = 0; i < 4000; ++i) {
+    const double before = start->xScale();
+    const auto b = start->contentBounds();
+    game.engine.touches.press({b.x + b.width / 2, b.y + b.height / 2});
+    const double after = start->xScale();
+    ASSERT_TRUE(std::isfinite(after)) << "press " << i;
+    if (before * scenes::kStartGrowth <= scenes::kMaxStartScale) {
+      ASSERT_DOUBLE_EQ(after, before * scenes::kStartGrowth) << "press " << i;
+    } else {
+      ASSERT_EQ(after, before) << "press " << i;
+    }
+    ASSERT_EQ(start->yScale(), after);
+  }
+  EXPECT_GT(start->contentBounds().width, 1000 * w) << "the cap lies far past the screen";
+  // One more tap, on the title's own corner: the grown button still takes it and starts.
+  game.engine.touches.press({5, 5});
+  game.engine.touches.release({5, 5});
+  const auto touches = game.traceEvents("touch");
+  ASSERT_GE(touches.size(), 2u);
+  EXPECT_EQ(touches[touches.size() - 2], "began 5 5 -> start");
+  EXPECT_EQ(touches.back(), "ended 5 5 -> start");
+  EXPECT_EQ(game.traceEvents("scene.request"),
+            (std::vector<std::string>{"start", "ques1 fade 200"}));
+}
+
 TEST_F(StartSceneTest, ReleaseFadesToTheFirstQuestion) {
   launch();
   ASSERT_TRUE(game.tap("start"));
   EXPECT_EQ(game.traceEvents("scene.request"),
             (std::vector<std::string>{"start", "ques1 fade 200"}));
   game.advance(199);
-  EXPECT_EQ(game.engine.scenes.current(), "start");
+  EXPECT_EQ(game.traceEvents("scene.enter"), (std::vector<std::string>{"start"}));
   game.advance(1);
+  EXPECT_EQ(game.traceEvents("scene.enter"), (std::vector<std::string>{"start", "ques1"}));
   EXPECT_EQ(game.engine.scenes.current(), "ques1");
 }
 
@@ -106,7 +140,7 @@ TEST_F(StartSceneTest, ReviewButtonOpensTheStorePageOncePerTouchAndChangesNothin
   EXPECT_TRUE(game.audio.calls.empty()) << "the review button plays no sound";
   EXPECT_EQ(game.engine.scenes.current(), "start");
   EXPECT_EQ(game.ctx().state.numberCorrect, before.numberCorrect);
-  EXPECT_EQ(game.ctx().state.Hints, before.Hints);
+  EXPECT_EQ(game.ctx().state.Hints.value(), before.Hints.value());
 
   ASSERT_TRUE(game.tap("reviewButton"));
   EXPECT_EQ(game.system.urls.size(), 2u) << "the button works again";

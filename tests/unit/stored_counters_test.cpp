@@ -37,16 +37,17 @@ TEST_P(StoredCounters, ReadPrintAndFillInTheCounters) {
   test_support::RecordingSystem console;
   app::GameState state;
 
-  const app::StoredBoxes boxes = app::loadStoredCounters(store, console, state);
+  app::loadStoredCounters(store, console, state);
 
   EXPECT_THAT(console.lines, ElementsAreArray(c.console));
-  EXPECT_EQ(state.Skips, c.skipsAfter);
-  EXPECT_EQ(state.Removes, c.removesAfter);
-  EXPECT_EQ(state.Hints, c.hintsAfter);
-  ASSERT_TRUE(boxes.myData1 && boxes.myData2 && boxes.myData3);
-  EXPECT_EQ(boxes.myData1->name(), "skips");
-  EXPECT_EQ(boxes.myData2->name(), "removes");
-  EXPECT_EQ(boxes.myData3->name(), "hints");
+  EXPECT_EQ(state.Skips.value(), c.skipsAfter);
+  EXPECT_EQ(state.Removes.value(), c.removesAfter);
+  EXPECT_EQ(state.Hints.value(), c.hintsAfter);
+  ASSERT_TRUE(state.Skips.box() && state.Removes.box() && state.Hints.box());
+  EXPECT_EQ(state.Skips.box()->name(), "skips");
+  EXPECT_EQ(state.Removes.box()->name(), "removes");
+  EXPECT_EQ(state.Hints.box()->name(), "hints");
+  EXPECT_TRUE(store.keptAside.empty()) << "an absent value is no damage";
   for (const std::string name : {"skips", "removes", "hints"}) {
     const bool savedNow = std::find(c.saved.begin(), c.saved.end(), name) != c.saved.end();
     EXPECT_EQ(store.saveCount(name), savedNow ? 1 : 0) << name;
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Launches, StoredCounters,
                                                   {}}),
                          [](const auto& info) { return info.param.description; });
 
-// Anything but a JSON integer within an int is absent, and replaced like a missing value.
+// Anything but a JSON integer within an int is absent, and replaced like a missing value; the
+// box as it was, other keys included, is first kept aside.
 TEST(StoredCounters, ValuesThatAreNotWholeIntsCountAsAbsent) {
   const std::vector<json> notWhole = {"12",
                                       3.5,
@@ -131,12 +133,16 @@ TEST(StoredCounters, ValuesThatAreNotWholeIntsCountAsAbsent) {
     test_support::MemoryBoxStore store;
     store.preload("skips", {{"skips", 9}});
     store.preload("removes", {{"removes", 8}});
-    store.preload("hints", {{"hints", value}});
+    store.preload("hints", {{"hints", value}, {"keep", "me"}});
     test_support::RecordingSystem console;
     app::GameState state;
     app::loadStoredCounters(store, console, state);
+    ASSERT_EQ(store.keptAside.size(), 1u);
+    EXPECT_EQ(store.keptAside[0].first, "hints");
+    EXPECT_EQ(store.keptAside[0].second, json({{"hints", value}, {"keep", "me"}}));
+    EXPECT_EQ(store.saved("hints")["keep"], "me");
     EXPECT_THAT(console.lines, ElementsAreArray({"9", "8", "nil", "50"}));
-    EXPECT_EQ(state.Hints, 50);
+    EXPECT_EQ(state.Hints.value(), 50);
     EXPECT_EQ(store.saved("hints")["hints"], 50);
     EXPECT_EQ(store.saveCount("hints"), 1);
   }
@@ -148,9 +154,9 @@ TEST(StoredCounters, FailedSaveStillSetsTheDefault) {
   test_support::RecordingSystem console;
   app::GameState state;
   app::loadStoredCounters(store, console, state);
-  EXPECT_EQ(state.Skips, 50);
-  EXPECT_EQ(state.Removes, 50);
-  EXPECT_EQ(state.Hints, 50);
+  EXPECT_EQ(state.Skips.value(), 50);
+  EXPECT_EQ(state.Removes.value(), 50);
+  EXPECT_EQ(state.Hints.value(), 50);
   EXPECT_EQ(console.lines.size(), 6u);
 }
 
@@ -158,29 +164,42 @@ TEST(StoredCounters, TheReturnedBoxesHoldTheDefaults) {
   test_support::MemoryBoxStore store;
   test_support::RecordingSystem console;
   app::GameState state;
-  const app::StoredBoxes boxes = app::loadStoredCounters(store, console, state);
-  EXPECT_EQ(boxes.myData1->get("skips"), json(50));
-  EXPECT_EQ(boxes.myData2->get("removes"), json(50));
-  EXPECT_EQ(boxes.myData3->get("hints"), json(50));
+  app::loadStoredCounters(store, console, state);
+  EXPECT_EQ(state.Skips.box()->get("skips"), json(50));
+  EXPECT_EQ(state.Removes.box()->get("removes"), json(50));
+  EXPECT_EQ(state.Hints.box()->get("hints"), json(50));
 }
 
-TEST(WriteCounter, StoresSavesOnceAndIsSeenByTheNextLoad) {
+// store() keeps the value, the box and the device together; the title's in-memory reset
+// leaves the box as it was.
+TEST(StoredCounter, StoreSavesOnceAndIsSeenByTheNextLoad) {
   test_support::MemoryBoxStore store;
-  const auto box = store.load("hints");
-  box->set("other", "kept");
-  app::writeCounter(store, *box, "hints", 42);
-  EXPECT_EQ(box->get("hints"), json(42));
-  EXPECT_EQ(store.saveCount("hints"), 1);
-  EXPECT_EQ(store.totalSaves(), 1);
-
-  const auto again = store.load("hints");
-  EXPECT_EQ(again->get("hints"), json(42));
-  EXPECT_EQ(again->get("other"), json("kept"));
-
+  store.preload("hints", {{"hints", 7}, {"other", "kept"}});
   test_support::RecordingSystem console;
   app::GameState state;
   app::loadStoredCounters(store, console, state);
-  EXPECT_EQ(state.Hints, 42);
+  store.resetCounts();
+
+  state.Hints.setInMemory(50);
+  EXPECT_EQ(store.totalSaves(), 0);
+  EXPECT_EQ(state.Hints.box()->get("hints"), json(7));
+
+  state.Hints.store(42);
+  EXPECT_EQ(state.Hints.value(), 42);
+  EXPECT_EQ(state.Hints.box()->get("hints"), json(42));
+  EXPECT_EQ(store.saveCount("hints"), 1);
+  EXPECT_EQ(store.totalSaves(), 1);
+
+  app::GameState next;
+  app::loadStoredCounters(store, console, next);
+  EXPECT_EQ(next.Hints.value(), 42);
+  EXPECT_EQ(next.Hints.box()->get("other"), json("kept"));
+}
+
+TEST(StoredCounter, RefusesToStoreBeforeStartUp) {
+  app::StoredCounter hints("hints");
+  EXPECT_THROW(hints.store(3), std::logic_error);
+  EXPECT_FALSE(hints.value());
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
-#include "platform/display/display.h"
+#include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
 #include "platform/display/touch_dispatcher.h"
+#include "platform/scene/clock.h"
+#include "platform/scene/deferred_actions.h"
 #include "platform/services/trace.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
@@ -27,7 +27,7 @@ class TouchDispatchTest : public ::testing::Test, public test_support::TraceCapt
  protected:
   // A 100 x 100 image centred at (x, y) that logs "NAME PHASE" for each touch it gets.
   std::shared_ptr<Image> recorder(Group& parent, double x, double y, const std::string& name) {
-    auto img = display.newImage(parent, "img.png", {100, 100});
+    auto img = parent.addImage("img.png", {100, 100});
     img->setPosition(x, y);
     img->setName(name);
     img->setTouchHandler([this, name, raw = img.get()](const TouchEvent& e) {
@@ -38,8 +38,7 @@ class TouchDispatchTest : public ::testing::Test, public test_support::TraceCapt
   }
 
   test_support::FixedFontMetrics metrics;
-  platform::Display display{metrics, trace};
-  platform::Stage stage{{720, 1280}};
+  platform::Stage stage{{720, 1280}, metrics, &trace};
   platform::DeferredActions deferred;
   bool blocked = false;
   platform::TouchDispatcher touches{stage, deferred, trace, [this] { return blocked; }};
@@ -77,7 +76,7 @@ TEST_F(TouchDispatchTest, UnnamedTargetIsTracedAsDash) {
 TEST_F(TouchDispatchTest, LaterPhasesStayWithThePressedObject) {
   recorder(stage.scenes(), 100, 100, "pressed");
   touches.press({100, 100});
-  recorder(stage.top(), 100, 100, "coverLater");  // now on top at the same place
+  recorder(stage.overlay(), 100, 100, "coverLater");  // now on top at the same place
   touches.move({120, 100});
   touches.release({120, 100});
   EXPECT_THAT(log, ElementsAre("pressed began", "pressed moved", "pressed ended"));
@@ -95,7 +94,7 @@ TEST_F(TouchDispatchTest, ReleaseOutsideTheCurrentBoundsCancels) {
 }
 
 TEST_F(TouchDispatchTest, ButtonHiddenOrDisabledMidTouchIsCancelled) {
-  auto button = display.newImageButton(stage.scenes(), "b.png", {100, 100}, [&](const auto& e) {
+  auto button = stage.scenes().addImageButton("b.png", {100, 100}, [&](const auto& e) {
     log.push_back(std::string(platform::phaseName(e.phase)));
   });
   button->setPosition(100, 100);
@@ -110,10 +109,10 @@ TEST_F(TouchDispatchTest, ButtonHiddenOrDisabledMidTouchIsCancelled) {
 }
 
 TEST_F(TouchDispatchTest, RemovedFocusGetsNothingMore) {
-  auto group = display.newGroup(stage.scenes());
+  auto group = stage.scenes().addGroup();
   recorder(*group, 100, 100, "detached");
   touches.press({100, 100});
-  group->removeSelf();  // still alive through `group`, but off stage
+  group->remove();  // still alive through `group`, but off stage
   touches.move({100, 100});
   touches.release({100, 100});
   EXPECT_THAT(log, ElementsAre("detached began"));
@@ -122,7 +121,7 @@ TEST_F(TouchDispatchTest, RemovedFocusGetsNothingMore) {
 TEST_F(TouchDispatchTest, DestroyedFocusGetsNothingMore) {
   std::weak_ptr<Image> weak = recorder(stage.scenes(), 100, 100, "gone");
   touches.press({100, 100});
-  stage.scenes().removeAll();
+  stage.scenes().removeChildren();
   ASSERT_TRUE(weak.expired());
   touches.move({100, 100});
   touches.release({100, 100});
@@ -177,11 +176,11 @@ TEST_F(TouchDispatchTest, BlockedReleaseAndCancelDeliverNothing) {
 TEST_F(TouchDispatchTest, HandlerMayRemoveItsOwnObject) {
   std::weak_ptr<Image> weak;
   {
-    auto button = display.newImage(stage.scenes(), "b.png", {100, 100});
+    auto button = stage.scenes().addImage("b.png", {100, 100});
     button->setPosition(100, 100);
     button->setTouchHandler([&, raw = button.get()](const TouchEvent& e) {
       log.push_back(std::string(platform::phaseName(e.phase)));
-      raw->removeSelf();
+      raw->remove();
       raw->setTouchHandler({});  // the running handler drops itself too
       log.push_back(raw->isOnStage() ? "on stage" : "off stage");  // still alive in the call
     });
@@ -197,9 +196,9 @@ TEST_F(TouchDispatchTest, HandlerMayRemoveTheGroupItIsIn) {
   std::weak_ptr<Group> weakGroup;
   std::weak_ptr<Image> weakButton;
   {
-    auto group = display.newGroup(stage.scenes());
+    auto group = stage.scenes().addGroup();
     auto button = recorder(*group, 100, 100, "button");
-    button->setTouchHandler([raw = group.get()](const TouchEvent&) { raw->removeSelf(); });
+    button->setTouchHandler([raw = group.get()](const TouchEvent&) { raw->remove(); });
     weakGroup = group;
     weakButton = button;
   }

@@ -95,13 +95,12 @@ TEST(PlaceholderAdvert, CoversTheScreenUntilTapped) {
   test_support::FixedFontMetrics metrics;
   platform::Engine engine({800, 1200, 1, false, 30}, metrics);
   int belowTouched = 0;
-  auto below = engine.display.newImageButton(engine.stage.scenes(), "start.png", {800, 1200},
-                                             [&](const platform::TouchEvent&) { ++belowTouched; });
+  auto below = engine.stage.scenes().addImageButton(
+      "start.png", {800, 1200}, [&](const platform::TouchEvent&) { ++belowTouched; });
   below->setPosition(400, 600);
 
-  platform::DesktopAdNetwork video("video", engine.trace, [&] {
-    platform::showPlaceholderAdvert(engine.stage, engine.display);
-  });
+  platform::DesktopAdNetwork video("video", engine.trace,
+                                   [&] { platform::showPlaceholderAdvert(engine.stage); });
   video.show();
   ASSERT_TRUE(engine.stage.findShown("demoAdvert"));
 

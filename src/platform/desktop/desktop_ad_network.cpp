@@ -1,6 +1,5 @@
 #include "platform/desktop/desktop_ad_network.h"
 
-#include "platform/display/display.h"
 #include "platform/display/stage.h"
 
 namespace platform {
@@ -20,26 +19,26 @@ void DesktopAdNetwork::show() {
   if (placeholder_) placeholder_();
 }
 
-void showPlaceholderAdvert(Stage& stage, Display& display) {
+void showPlaceholderAdvert(Stage& stage) {
   const Size area = stage.contentSize();
-  auto advert = display.newGroup(stage.top());
+  auto advert = stage.platformLayer().addGroup();
   advert->setName("demoAdvert");
 
-  auto backing = display.newRoundedRect(*advert, area, 0);
+  auto backing = advert->addRoundedRect(area, 0);
   backing->setPosition(area.width / 2, area.height / 2);
-  backing->setFillColor({0.08, 0.08, 0.12});
+  backing->setTint({0.08, 0.08, 0.12});
   std::weak_ptr<Group> weakAdvert = advert;
   backing->setTouchHandler([weakAdvert](const TouchEvent& event) {
     if (event.phase != TouchPhase::Ended) return;
-    if (auto shown = weakAdvert.lock()) shown->removeSelf();
+    if (auto shown = weakAdvert.lock()) shown->remove();
   });
 
   TextOptions title{"Advert", "arial",          90, 0, {area.width / 2, area.height / 2 - 80},
                     kWhite,   "demoAdvertTitle"};
-  display.newText(*advert, title);
+  advert->addText(title);
   TextOptions hint{"tap to close",  "arial",          45, 0, {area.width / 2, area.height / 2 + 40},
                    {0.8, 0.8, 0.8}, "demoAdvertClose"};
-  display.newText(*advert, hint);
+  advert->addText(hint);
 }
 
 }  // namespace platform

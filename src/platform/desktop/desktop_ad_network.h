@@ -8,7 +8,6 @@
 
 namespace platform {
 
-class Display;
 class Stage;
 
 // An advert network with no fill, as on the desktop: it traces each call and shows nothing,
@@ -29,7 +28,7 @@ class DesktopAdNetwork : public AdNetwork {
   std::function<void()> placeholder_;
 };
 
-// A full-screen "advert" over everything, on the stage's top layer, closed by a tap.
-void showPlaceholderAdvert(Stage& stage, Display& display);
+// A full-screen "advert" over everything, on the stage's platform layer, closed by a tap.
+void showPlaceholderAdvert(Stage& stage);
 
 }  // namespace platform

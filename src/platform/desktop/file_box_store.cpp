@@ -5,9 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+
+#include "platform/files/bounded_read.h"
+#include "platform/files/json_text.h"
 
 namespace platform {
 namespace {
@@ -47,6 +48,18 @@ void warn(const std::filesystem::path& file, const std::string& what) {
   std::cerr << "box store: " << file.string() << ": " << what << '\n';
 }
 
+std::filesystem::path temporaryOf(const std::filesystem::path& file) {
+  auto temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
+// A save killed before its rename leaves its temporary file; loads never read it, and it goes.
+void removeStaleTemporary(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::remove(temporaryOf(file), ec);
+}
+
 }  // namespace
 
 FileBoxStore::FileBoxStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -61,23 +74,58 @@ std::shared_ptr<Box> FileBoxStore::load(const std::string& name) {
     return std::make_shared<Box>(name);
   }
   const auto file = pathOf(name);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return std::make_shared<Box>(name);
-
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json values = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (in.bad() || values.is_discarded() || !values.is_object()) {
+  removeStaleTemporary(file);
+  BoundedRead read = readBoundedFile(file, kMaxBoxBytes);
+  if (read.problem == ReadProblem::missing) return std::make_shared<Box>(name);
+  std::string damage;
+  nlohmann::json values;
+  if (read.problem != ReadProblem::none) {
+    damage = describe(read.problem);
+  } else if (const auto fault = checkJsonText(read.bytes)) {
+    damage = describe(fault->problem);
+  } else {
+    values = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
+    if (values.is_discarded())
+      damage = "not valid JSON";
+    else if (!values.is_object())
+      damage = "not a JSON object";
+  }
+  if (!damage.empty()) {
     // Keep what was there for a human to look at; the next save must not destroy it.
-    auto aside = file;
-    aside += ".corrupt";
-    std::filesystem::rename(file, aside, ec);
-    warn(file, ec ? "unreadable, and could not be kept aside: " + ec.message()
-                  : "unreadable, kept aside as " + aside.filename().string());
+    keepAside(file, damage, /*move=*/true);
     return std::make_shared<Box>(name);
   }
   return std::make_shared<Box>(name, std::move(values));
+}
+
+void FileBoxStore::keepAside(const std::string& name, const std::string& why) {
+  if (!isSafeName(name)) return;
+  keepAside(pathOf(name), why, /*move=*/false);
+}
+
+// Copies go to NAME.json.corrupt, then .corrupt.2 up to .corrupt.N; once all are taken the
+// last one holds the newest, so the earliest damage (often the one worth a look) survives.
+std::filesystem::path FileBoxStore::asideSlot(const std::filesystem::path& file) const {
+  std::filesystem::path slot;
+  for (int i = 1; i <= kAsideCopies; ++i) {
+    slot = file;
+    slot += i == 1 ? ".corrupt" : ".corrupt." + std::to_string(i);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(slot, ec))) return slot;
+  }
+  return slot;
+}
+
+void FileBoxStore::keepAside(const std::filesystem::path& file, const std::string& why, bool move) {
+  const auto slot = asideSlot(file);
+  std::error_code ec;
+  if (move) {
+    std::filesystem::rename(file, slot, ec);
+  } else {
+    std::filesystem::copy_file(file, slot, std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  warn(file, ec ? why + ", and could not be kept aside: " + ec.message()
+                : why + ", kept aside as " + slot.filename().string());
 }
 
 bool FileBoxStore::save(const Box& box) {
@@ -88,10 +136,11 @@ bool FileBoxStore::save(const Box& box) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   const auto file = pathOf(box.name());
-  auto temp = file;
-  temp += ".tmp";
+  const auto temp = temporaryOf(file);
 
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A temporary file left by a crash is of no use; never write through whatever sits there.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     warn(temp, std::strerror(errno));
     return false;

@@ -8,18 +8,29 @@ namespace platform {
 
 // One JSON file per box, DIR/NAME.json. A save writes a temporary file, flushes it to disk and
 // renames it over the old one, so a crash leaves the old box or the new one, never a torn one.
-// A file that cannot be read or parsed loads as empty and is first kept aside as
-// NAME.json.corrupt, so nothing that was there is destroyed by the next save.
+// Only a regular file of at most kMaxBoxBytes holding a JSON object nested at most
+// kMaxJsonDepth deep is read. Anything else loads as empty and is first moved aside to
+// NAME.json.corrupt (then .corrupt.2 and on, a few at most), so nothing that was there is
+// destroyed by the next save.
 class FileBoxStore : public BoxStore {
  public:
+  // A box holds three small numbers; a file far larger is not one of the game's.
+  static constexpr std::size_t kMaxBoxBytes = 64 * 1024;
+  static constexpr int kAsideCopies = 5;
+
   explicit FileBoxStore(std::filesystem::path dir);
 
   std::shared_ptr<Box> load(const std::string& name) override;
   bool save(const Box& box) override;
+  // Copies the box's file to the next free NAME.json.corrupt slot, naming it in a warning.
+  void keepAside(const std::string& name, const std::string& why) override;
 
   std::filesystem::path pathOf(const std::string& name) const;
 
  private:
+  std::filesystem::path asideSlot(const std::filesystem::path& file) const;
+  void keepAside(const std::filesystem::path& file, const std::string& why, bool move);
+
   std::filesystem::path dir_;
 };
 

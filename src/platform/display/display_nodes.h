@@ -11,7 +11,7 @@ namespace platform {
 // How a scaled image is sampled.
 enum class ImageFilter { Nearest, Linear };
 
-// An image file drawn scaled to a rectangle; the fill colour tints it.
+// An image file drawn scaled to a rectangle, multiplied by its tint.
 class Image : public DisplayObject {
  public:
   Image(std::string file, Size size) : file_(std::move(file)), size_(size) {}
@@ -81,6 +81,24 @@ class Text : public DisplayObject {
   double wrapWidth_;
   Trace* trace_;
   TextLayout layout_;
+};
+
+struct TextOptions {
+  std::string text;
+  std::string font;
+  double size = 0;
+  double wrapWidth = 0;  // 0: one line
+  Point position;        // centre
+  Color color = kWhite;
+  std::string name;
+};
+
+// What building objects on a stage takes from it: how text is measured and traced, and the
+// filter that images made from now on sample with (those made earlier keep theirs).
+struct BuildContext {
+  const FontMetrics& metrics;
+  Trace* trace = nullptr;
+  ImageFilter imageFilter = ImageFilter::Linear;
 };
 
 class DisplayVisitor {

@@ -34,9 +34,9 @@ void DisplayObject::setVisible(bool visible) {
   markChanged();
 }
 
-void DisplayObject::setFillColor(Color color) {
-  if (color == fill_) return;
-  fill_ = color;
+void DisplayObject::setTint(Color color) {
+  if (color == tint_) return;
+  tint_ = color;
   markChanged();
 }
 
@@ -46,8 +46,8 @@ void DisplayObject::handleTouch(const TouchEvent& event) {
   if (handler) handler(event);
 }
 
-void DisplayObject::removeSelf() {
-  if (parent_) parent_->remove(*this);
+void DisplayObject::remove() {
+  if (parent_) parent_->removeChild(*this);
 }
 
 bool DisplayObject::isOnStage() const {
@@ -111,13 +111,13 @@ void Group::insert(std::shared_ptr<DisplayObject> child) {
     if (o == child.get()) throw std::invalid_argument("Group::insert: a group cannot hold itself");
   }
   // The argument keeps the child alive while it leaves its old parent.
-  if (child->parent_) child->parent_->remove(*child);
+  if (child->parent_) child->parent_->removeChild(*child);
   child->parent_ = this;
   children_.push_back(std::move(child));
   markChanged();
 }
 
-void Group::remove(DisplayObject& child) {
+void Group::removeChild(DisplayObject& child) {
   const auto it = std::find_if(children_.begin(), children_.end(),
                                [&](const auto& c) { return c.get() == &child; });
   if (it == children_.end()) return;
@@ -128,7 +128,7 @@ void Group::remove(DisplayObject& child) {
   markChanged();
 }
 
-void Group::removeAll() {
+void Group::removeChildren() {
   if (children_.empty()) return;
   const std::vector<std::shared_ptr<DisplayObject>> held = std::move(children_);
   children_.clear();

@@ -10,7 +10,13 @@
 namespace platform {
 
 class Group;
+class Image;
+class ImageButton;
+class RoundedRect;
+class Text;
 class DisplayVisitor;
+struct BuildContext;
+struct TextOptions;
 
 // Maps an object's local units to its parent's: p' = offset + scale * p.
 struct Transform {
@@ -55,7 +61,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double yScale() const { return yScale_; }
   void setScale(double sx, double sy);
   // Multiplies the current scale, so repeated calls accumulate.
-  void scaleBy(double fx, double fy) { setScale(xScale_ * fx, yScale_ * fy); }
+  void scale(double fx, double fy) { setScale(xScale_ * fx, yScale_ * fy); }
   Size scaledSize() const { return {size().width * xScale_, size().height * yScale_}; }
 
   double alpha() const { return alpha_; }
@@ -63,8 +69,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool isVisible() const { return visible_; }
   void setVisible(bool visible);
   // A tint over an image, the fill of a shape, the colour of a text.
-  const Color& fillColor() const { return fill_; }
-  void setFillColor(Color color);
+  const Color& tint() const { return tint_; }
+  void setTint(Color color);
 
   void setTouchHandler(TouchHandler handler) { handler_ = std::move(handler); }
   bool hasTouchHandler() const { return static_cast<bool>(handler_); }
@@ -73,8 +79,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void handleTouch(const TouchEvent& event);
 
   Group* parent() const { return parent_; }
-  // Detaches the object from its parent; it no longer draws, takes touches or animates.
-  void removeSelf();
+  // Detaches the object from its parent, which releases it; it no longer draws, takes
+  // touches or animates.
+  void remove();
   // Attached, through every ancestor, to a stage's root.
   bool isOnStage() const;
   // On stage, with itself and every ancestor visible.
@@ -99,22 +106,34 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double xScale_ = 1, yScale_ = 1;
   double alpha_ = 1;
   bool visible_ = true;
-  Color fill_ = kWhite;
+  Color tint_ = kWhite;
   TouchHandler handler_;
   Group* parent_ = nullptr;
 };
 
 // Holds children in drawing order: the last child is drawn on top and hit first.
+//
+// The add* calls build an object on top of this group, which owns it from then on; the handle
+// they return is for setting it up, and whoever keeps referring to it later keeps a weak_ptr.
+// They need the group to be on a stage (or inside a group that will be), whose build context
+// gives text its font metrics and trace and images the filter in force.
 class Group : public DisplayObject {
  public:
   ~Group() override;
 
   void accept(DisplayVisitor& visitor) const override;
 
+  std::shared_ptr<Group> addGroup();
+  std::shared_ptr<Image> addImage(std::string file, Size size);
+  std::shared_ptr<ImageButton> addImageButton(std::string file, Size size, TouchHandler handler);
+  std::shared_ptr<RoundedRect> addRoundedRect(Size size, double radius);
+  // Traces: text NAME "TEXT" font=FONT size=S
+  std::shared_ptr<Text> addText(const TextOptions& options);
+
   // Appends on top, taking the child from any parent it had.
   void insert(std::shared_ptr<DisplayObject> child);
-  void remove(DisplayObject& child);
-  void removeAll();
+  void removeChild(DisplayObject& child);
+  void removeChildren();
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
   // Only a stage's root is one: everything attached below it is on stage.
@@ -123,13 +142,20 @@ class Group : public DisplayObject {
   unsigned long revision() const { return revision_; }
 
  protected:
-  void makeRoot() { isRoot_ = true; }
+  void makeRoot(BuildContext& context) {
+    isRoot_ = true;
+    context_ = &context;
+  }
 
  private:
   friend class DisplayObject;
 
+  // The nearest build context up the tree; throws std::logic_error off stage.
+  BuildContext& buildContext() const;
+
   std::vector<std::shared_ptr<DisplayObject>> children_;
   bool isRoot_ = false;
+  BuildContext* context_ = nullptr;
   mutable unsigned long revision_ = 0;
 };
 

@@ -6,7 +6,7 @@ namespace {
 
 class RootGroup : public Group {
  public:
-  RootGroup() { makeRoot(); }
+  explicit RootGroup(BuildContext& context) { makeRoot(context); }
 };
 
 // Front to back: a group's later children before earlier ones, each child's own children
@@ -27,14 +27,13 @@ std::shared_ptr<DisplayObject> findFrontmost(const Group& group, const Match& ma
 
 }  // namespace
 
-Stage::Stage(Size contentSize)
+Stage::Stage(Size contentSize, const FontMetrics& metrics, Trace* trace)
     : contentSize_(contentSize),
-      root_(std::make_shared<RootGroup>()),
-      scenes_(std::make_shared<Group>()),
-      top_(std::make_shared<Group>()) {
-  root_->insert(scenes_);
-  root_->insert(top_);
-}
+      context_{metrics, trace},
+      root_(std::make_shared<RootGroup>(context_)),
+      scenes_(root_->addGroup()),
+      overlay_(root_->addGroup()),
+      platform_(root_->addGroup()) {}
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {
   if (!root_->isVisible()) return nullptr;

@@ -3,20 +3,29 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/display/display_object.h"
+#include "platform/display/display_nodes.h"
 
 namespace platform {
 
-// The root of the display: one layer for the scenes' views and a top layer above every scene.
+// The root of the display, in three layers from the bottom: the scenes' views (what a
+// transition fades), the overlay (panels built outside every scene, which scene changes
+// never move, fade or remove; only their own handlers remove them) and the platform's own
+// layer (a placeholder advert). Each layer owns what is built into it, as a scene's view does.
 class Stage {
  public:
-  explicit Stage(Size contentSize);
+  Stage(Size contentSize, const FontMetrics& metrics, Trace* trace = nullptr);
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
 
   Size contentSize() const { return contentSize_; }
   const Group& root() const { return *root_; }
   Group& scenes() { return *scenes_; }
-  Group& top() { return *top_; }
+  Group& overlay() { return *overlay_; }
+  Group& platformLayer() { return *platform_; }
   unsigned long revision() const { return root_->revision(); }
+
+  // The filter of every image built from now on; images built earlier keep theirs.
+  void setImageFilter(ImageFilter filter) { context_.imageFilter = filter; }
 
   // The topmost shown object under `p` that takes touches, or null.
   std::shared_ptr<DisplayObject> hitTest(Point p) const;
@@ -25,9 +34,11 @@ class Stage {
 
  private:
   Size contentSize_;
+  BuildContext context_;
   std::shared_ptr<Group> root_;
   std::shared_ptr<Group> scenes_;
-  std::shared_ptr<Group> top_;
+  std::shared_ptr<Group> overlay_;
+  std::shared_ptr<Group> platform_;
 };
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/scene/deferred_actions.h"
 #include "platform/display/stage.h"
 #include "platform/display/touch.h"
+#include "platform/scene/deferred_actions.h"
 #include "platform/services/trace.h"
 
 namespace platform {

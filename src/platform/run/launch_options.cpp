@@ -75,10 +75,12 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
-std::string launchUsage() {
-  return "usage: tavin-trivia [--script FILE [--window]] [--trace FILE|-] [--data-dir DIR]\n"
-         "                    [--size WxH] [--platform-name NAME] [--platform-version TEXT]\n"
-         "                    [--demo-ads] [--seed N] [--settings FILE] [--assets DIR]\n";
+std::string launchUsage(const std::string& command) {
+  const std::string head = "usage: " + command + " ";
+  const std::string indent(head.size(), ' ');
+  return head + "[--script FILE [--window]] [--trace FILE|-] [--data-dir DIR]\n" + indent +
+         "[--size WxH] [--platform-name NAME] [--platform-version TEXT]\n" + indent +
+         "[--demo-ads] [--seed N] [--settings FILE] [--assets DIR]\n";
 }
 
 }  // namespace platform

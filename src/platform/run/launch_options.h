@@ -29,6 +29,7 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseLaunchOptions(const std::vector<std::string>& args);
-std::string launchUsage();
+// The options' summary, for the program called `command`.
+std::string launchUsage(const std::string& command);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/run/script.h"
 
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -19,11 +20,15 @@ std::vector<std::string> words(const std::string& line) {
 bool number(const std::string& text, double& out) {
   const auto parsed = parseNumber(text);
   if (parsed) out = *parsed;
-  return parsed.has_value();
+  return parsed.has_value() && std::isfinite(out);
+}
+
+bool coordinate(const std::string& text, double& out) {
+  return number(text, out) && std::fabs(out) <= kMaxScriptCoordinate;
 }
 
 bool point(const std::vector<std::string>& w, Point& out) {
-  return w.size() == 3 && number(w[1], out.x) && number(w[2], out.y);
+  return w.size() == 3 && coordinate(w[1], out.x) && coordinate(w[2], out.y);
 }
 
 // Parses one non-empty, non-comment line; an empty string in `error` means it parsed.
@@ -32,30 +37,52 @@ ScriptAction parseLine(const std::vector<std::string>& w, std::string& error) {
   Point p;
   if (verb == "wait") {
     double ms = 0;
-    if (w.size() == 2 && number(w[1], ms) && ms >= 0 && ms == static_cast<long long>(ms))
-      return ScriptWait{Millis(static_cast<long long>(ms))};
-    error = "wait takes a whole number of milliseconds";
+    // Compared as doubles first: only a value known to fit is converted.
+    if (w.size() == 2 && number(w[1], ms) && ms >= 0 && ms <= kMaxScriptWait.count() &&
+        ms == std::floor(ms))
+      return ScriptWait{Millis(static_cast<Millis::rep>(ms))};
+    error =
+        "wait takes a whole number of milliseconds up to " + std::to_string(kMaxScriptWait.count());
   } else if (verb == "press" || verb == "move" || verb == "release") {
     if (point(w, p)) {
       if (verb == "press") return ScriptPress{p};
       if (verb == "move") return ScriptMove{p};
       return ScriptRelease{p};
     }
-    error = verb + " takes X Y";
+    error = verb + " takes X Y, each at most " + std::to_string(kMaxScriptCoordinate) + " from 0";
+  } else if (verb == "cancel") {
+    if (w.size() == 1) return ScriptCancel{};
+    error = "cancel takes nothing";
   } else if (verb == "tap") {
     if (point(w, p)) return ScriptTap{p};
     if (w.size() == 2) return ScriptTapName{w[1]};
-    error = "tap takes X Y or a name";
+    error = "tap takes X Y (each at most " + std::to_string(kMaxScriptCoordinate) +
+            " from 0) or a name";
   } else if (verb == "screenshot") {
     if (w.size() == 2 && w[1].size() > 4 && w[1].ends_with(".png")) return ScriptScreenshot{w[1]};
     error = "screenshot takes a FILE.png";
   } else {
-    error = "unknown command: " + verb;
+    error = "unknown command";
   }
   return ScriptWait{};
 }
 
 }  // namespace
+
+std::string shortened(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  std::string out;
+  for (const char c : text.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x20 || byte >= 0x7f ? '?' : c;
+  }
+  if (text.size() > kShown) out += "...";
+  return out;
+}
+
+std::string quotedLine(std::string_view line) {
+  return "\"" + shortened(line) + "\"";
+}
 
 ParsedScript parseScript(std::istream& in) {
   ParsedScript script;
@@ -68,7 +95,7 @@ ParsedScript parseScript(std::istream& in) {
     ScriptAction action = parseLine(w, error);
     if (!error.empty()) {
       script.errorLine = lineNumber;
-      script.error = error;
+      script.error = quotedLine(line) + ": " + error;
       return script;
     }
     script.lines.push_back({lineNumber, std::move(action)});
@@ -86,17 +113,18 @@ struct Runner {
   void operator()(const ScriptPress& a) { host.press(a.at); }
   void operator()(const ScriptMove& a) { host.move(a.at); }
   void operator()(const ScriptRelease& a) { host.release(a.at); }
+  void operator()(const ScriptCancel&) { host.cancel(); }
   void operator()(const ScriptTap& a) { tap(a.at); }
   void operator()(const ScriptTapName& a) {
     Point centre;
     if (!host.centreOf(a.name, centre)) {
-      error = "no visible object named " + a.name;
+      error = "no visible object named " + shortened(a.name);
       return;
     }
     tap(centre);
   }
   void operator()(const ScriptScreenshot& a) {
-    if (!host.screenshot(a.file)) error = "cannot write screenshot " + a.file;
+    if (!host.screenshot(a.file)) error = "cannot write screenshot " + shortened(a.file);
   }
   void tap(Point p) {
     host.press(p);

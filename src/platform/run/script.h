@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
-#include "platform/scene/clock.h"
 #include "platform/display/geometry.h"
+#include "platform/scene/clock.h"
 
 namespace platform {
 
@@ -23,6 +25,8 @@ struct ScriptMove {
 struct ScriptRelease {
   Point at;
 };
+// The system takes the touch under way away, as when the app goes to the background.
+struct ScriptCancel {};
 struct ScriptTap {
   Point at;
 };
@@ -33,8 +37,8 @@ struct ScriptScreenshot {
   std::string file;
 };
 
-using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptTap,
-                                  ScriptTapName, ScriptScreenshot>;
+using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptCancel,
+                                  ScriptTap, ScriptTapName, ScriptScreenshot>;
 
 struct ScriptLine {
   int number;
@@ -47,7 +51,19 @@ struct ParsedScript {
   std::string error;
 };
 
+// Limits on what a script may ask, so that no line can make a run last for days or move a
+// touch to where the arithmetic stops being exact.
+inline constexpr Millis kMaxScriptWait{3'600'000};    // one hour of virtual time per line
+inline constexpr int kMaxScriptCoordinate = 100'000;  // content units either way from 0
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+// A line that breaks a rule stops the parse; its error quotes the line, shortened.
 ParsedScript parseScript(std::istream& in);
+
+// Text from a script as it can appear in a one-line message: at most 60 bytes, control and
+// non-ASCII bytes as '?', "..." where it was cut.
+std::string shortened(std::string_view text);
+std::string quotedLine(std::string_view line);
 
 // What a scripted run drives: the real game on the virtual clock.
 class ScriptHost {
@@ -57,6 +73,7 @@ class ScriptHost {
   virtual void press(Point p) = 0;
   virtual void move(Point p) = 0;
   virtual void release(Point p) = 0;
+  virtual void cancel() = 0;
   // Centre of the topmost shown object of that name; false if there is none.
   virtual bool centreOf(const std::string& name, Point& centre) const = 0;
   virtual bool screenshot(const std::string& file) = 0;

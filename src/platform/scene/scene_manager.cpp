@@ -14,7 +14,21 @@ void requireKnown(const std::map<std::string, SceneFactory>& factories, const st
 }  // namespace
 
 SceneManager::~SceneManager() {
-  for (auto& [name, loaded] : loaded_) loaded.view->removeSelf();
+  unloadAll();
+}
+
+void SceneManager::unloadAll() {
+  transition_.reset();
+  afterTransition_.clear();
+  current_.clear();
+  // What was deferred before now finds nothing to act on.
+  alive_ = std::make_shared<const int>(0);
+  // Moved out first, so that a destructor that asks the manager anything sees it empty.
+  std::map<std::string, Loaded> gone = std::exchange(loaded_, {});
+  for (auto& [name, loaded] : gone) {
+    loaded.view->remove();
+    loaded.scene.reset();
+  }
 }
 
 void SceneManager::add(std::string name, SceneFactory factory) {
@@ -35,13 +49,8 @@ void SceneManager::request(const std::string& name, Fade fade) {
 }
 
 void SceneManager::remove(const std::string& name) {
+  requireKnown(factories_, name);
   later([this, name] { applyRemove(name); });
-}
-
-std::weak_ptr<const void> SceneManager::aliveToken(const std::string& name) const {
-  const auto it = loaded_.find(name);
-  if (it == loaded_.end()) return {};
-  return it->second.alive;
 }
 
 void SceneManager::later(std::function<void()> action) {
@@ -81,10 +90,10 @@ SceneManager::Loaded& SceneManager::ensureLoaded(const std::string& name) {
   if (const auto it = loaded_.find(name); it != loaded_.end()) return it->second;
   auto scene = factories_.at(name)();
   if (!scene) throw std::logic_error("the factory of scene " + name + " made nothing");
+  scene->timers_.attach(scheduler_);
   Loaded& loaded = loaded_[name];
   loaded.scene = std::move(scene);
-  loaded.view = std::make_shared<Group>();
-  stage_.scenes().insert(loaded.view);
+  loaded.view = stage_.scenes().addGroup();
   trace_.write("scene.load", name);
   loaded.scene->load();
   trace_.write("scene.create", name);
@@ -131,7 +140,7 @@ void SceneManager::applyRemove(const std::string& name) {
   trace_.write("scene.remove", name);
   const Loaded gone = std::move(it->second);
   loaded_.erase(it);
-  gone.view->removeSelf();
+  gone.view->remove();
   if (current_ == name) current_.clear();
   if (transition_ && transition_->to == name) finishTransition(false);
 }  // the scene and its view are released here

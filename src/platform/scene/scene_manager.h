@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/stage.h"
 #include "platform/scene/clock.h"
 #include "platform/scene/deferred_actions.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scheduler.h"
-#include "platform/display/stage.h"
 #include "platform/services/trace.h"
 
 namespace platform {
@@ -38,26 +38,26 @@ class SceneManager {
 
   void add(std::string name, SceneFactory factory);
 
-  // Both throw std::invalid_argument for a name never added.
+  // All three throw std::invalid_argument for a name never added.
   void request(const std::string& name);
   void request(const std::string& name, Fade fade);
   // Destroys the scene's view and unloads it; nothing if it is not loaded.
   void remove(const std::string& name);
+  // Destroys every loaded scene now, without hooks or trace, and forgets what was pending: the
+  // end of a run, while everything the scenes were given still exists.
+  void unloadAll();
+  bool isRegistered(const std::string& name) const { return factories_.contains(name); }
 
   bool inTransition() const { return transition_.has_value(); }
   // The scene entered last; it stays current while a transition away from it runs, and is
   // empty once it has been removed.
   const std::string& current() const { return current_; }
   bool isLoaded(const std::string& name) const { return loaded_.contains(name); }
-  // Lives as long as the scene stays loaded (already expired if it is not): a guard for
-  // timers that refer to it.
-  std::weak_ptr<const void> aliveToken(const std::string& name) const;
 
  private:
   struct Loaded {
     std::unique_ptr<Scene> scene;
     std::shared_ptr<Group> view;
-    std::shared_ptr<const int> alive = std::make_shared<const int>(0);
   };
   struct Transition {
     std::string from;

@@ -15,9 +15,12 @@ struct Scheduler::Tween {
   TweenTo from;  // the starting values of the properties `to` names
   TweenTo to;
   std::function<void()> onComplete;
+  std::optional<std::weak_ptr<const void>> guard;
 
-  // Returns false, touching nothing, once the target has gone from the stage.
+  // Returns false, touching nothing, once the target has gone from the stage or the guard
+  // has expired.
   bool writeAt(Millis t) const {
+    if (guard && guard->expired()) return false;
     const auto object = target.lock();
     if (!object || !object->isOnStage()) return false;
     const double f = end > start
@@ -67,11 +70,23 @@ void Scheduler::addTimer(Millis delay, std::optional<std::weak_ptr<const void>> 
 
 void Scheduler::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
                       std::function<void()> onComplete) {
+  addTween(target, to, duration, std::move(onComplete), std::nullopt);
+}
+
+void Scheduler::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+                      std::function<void()> onComplete, std::weak_ptr<const void> guard) {
+  addTween(target, to, duration, std::move(onComplete), std::move(guard));
+}
+
+void Scheduler::addTween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+                         std::function<void()> onComplete,
+                         std::optional<std::weak_ptr<const void>> guard) {
   if (!target) throw std::invalid_argument("tween: no target");
   const TweenTo from{target->x(), target->y(), target->alpha(), target->xScale(), target->yScale()};
   const Millis now = clock_.now();
-  tweens_.push_back(std::make_shared<Tween>(Tween{target, now, now + std::max(duration, Millis{0}),
-                                                  nextOrder_++, from, to, std::move(onComplete)}));
+  tweens_.push_back(
+      std::make_shared<Tween>(Tween{target, now, now + std::max(duration, Millis{0}), nextOrder_++,
+                                    from, to, std::move(onComplete), std::move(guard)}));
 }
 
 void Scheduler::advanceTo(Millis t) {
@@ -124,6 +139,7 @@ void Scheduler::fireTimer(std::size_t index) {
 void Scheduler::completeTween(std::size_t index) {
   const std::shared_ptr<Tween> tween = tweens_[index];
   tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (tween->guard && tween->guard->expired()) return;
   if (tween->onComplete) deferred_.runCallback(tween->onComplete);
 }
 

@@ -40,6 +40,9 @@ class Scheduler {
   // zero duration completes at the next advance, never inside this call.
   void tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
              std::function<void()> onComplete = {});
+  // The same, also dropped once `guard` has expired.
+  void tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+             std::function<void()> onComplete, std::weak_ptr<const void> guard);
 
   // Runs every timer and tween completion due up to `t`, in time order (ties in the order
   // made), with the clock at each event's own time; then sets the running tweens to their
@@ -60,6 +63,8 @@ class Scheduler {
   struct Tween;
   struct Due;
 
+  void addTween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+                std::function<void()> onComplete, std::optional<std::weak_ptr<const void>> guard);
   void addTimer(Millis delay, std::optional<std::weak_ptr<const void>> guard,
                 std::function<void()> fn);
   // The first timer or tween completion due by `limit`, if any.

@@ -7,7 +7,7 @@
 namespace platform::sdl {
 
 std::optional<std::filesystem::path> dataDirFor(const LaunchOptions& options,
-                                                std::ostream& errors) {
+                                                const GameDescription& game, std::ostream& errors) {
   if (options.dataDir) {
     const std::filesystem::path dir(*options.dataDir);
     std::error_code error;
@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> dataDirFor(const LaunchOptions& options,
     }
     return dir;
   }
-  char* pref = SDL_GetPrefPath("Tavin", "TavinTrivia");
+  char* pref = SDL_GetPrefPath(game.organisation.c_str(), game.appName.c_str());
   if (!pref) {
     errors << "cannot find a folder for saved data: " << SDL_GetError() << '\n';
     return std::nullopt;

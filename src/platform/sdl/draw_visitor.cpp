@@ -85,7 +85,7 @@ void DrawVisitor::visit(const Image& image) {
   SDL_SetTextureScaleMode(
       texture, image.filter() == ImageFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const Transform t = transform_.then(image.localTransform());
-  drawTexture(renderer_, texture, pixelRect(t, {}, image.size()), t, image.fillColor(), alpha);
+  drawTexture(renderer_, texture, pixelRect(t, {}, image.size()), t, image.tint(), alpha);
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {
@@ -94,7 +94,7 @@ void DrawVisitor::visit(const RoundedRect& rect) {
   const Transform t = transform_.then(rect.localTransform());
   const double radiusPixels = rect.radius() * std::max(std::abs(t.sx), std::abs(t.sy));
   const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), 2, 16);
-  const Color& c = rect.fillColor();
+  const Color& c = rect.tint();
   const SDL_Color color{channel(c.r), channel(c.g), channel(c.b), channel(alpha)};
   std::vector<SDL_Vertex> vertices;
   const Point centre = t.apply({});
@@ -121,7 +121,7 @@ void DrawVisitor::visit(const Text& text) {
   if (pixelSize < 1) return;
   const Size box = text.size();
   const double lineHeight = box.height / static_cast<double>(lines.size());
-  const std::uint32_t rgb = packRgb(text.fillColor());
+  const std::uint32_t rgb = packRgb(text.tint());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const TextTexture line = texts_.get(text.font(), pixelSize, lines[i], rgb);
     if (!line.texture) continue;

@@ -33,17 +33,20 @@ double codePoints(std::string_view utf8) {
 struct FontLibrary::Impl {
   // SDL_ttf counts its starts, so each library's TTF_Quit undoes only its own TTF_Init.
   bool started = false;
+  std::vector<FontStandIn> standIns;
+  FontMatcher matcher;
   std::map<std::string, std::string, std::less<>> files;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::set<std::string> failed;
 
-  static std::string resolve(std::string_view font);
+  std::string resolve(std::string_view font) const;
   void warnOnce(const std::string& key, const std::string& message);
 };
 
-std::string FontLibrary::Impl::resolve(std::string_view font) {
-  const FontFace face = systemFontFace(font).value_or(FontFace{std::string(font), "Regular"});
-  const FontMatch match = matchFont(face);
+std::string FontLibrary::Impl::resolve(std::string_view font) const {
+  const FontFace face =
+      systemFontFace(standIns, font).value_or(FontFace{std::string(font), "Regular"});
+  const FontMatch match = matcher.match(face);
   if (match.file.empty()) {
     std::cerr << "font \"" << font << "\": no font is installed\n";
   } else if (!match.hasFamily(face.family)) {
@@ -57,7 +60,8 @@ void FontLibrary::Impl::warnOnce(const std::string& key, const std::string& mess
   if (failed.insert(key).second) std::cerr << message << '\n';
 }
 
-FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
+FontLibrary::FontLibrary(std::vector<FontStandIn> standIns) : impl_(std::make_unique<Impl>()) {
+  impl_->standIns = std::move(standIns);
   if (TTF_Init() == 0) {
     impl_->started = true;
   } else {

@@ -7,17 +7,18 @@
 #include <utility>
 
 #include "platform/display/font_metrics.h"
+#include "platform/run/game_description.h"
 
 namespace platform::sdl {
 
-// Finds the installed face for each of the game's system font names through fontconfig
-// ("marker felt" -> a felt-tip marker face, "chalkduster" -> a chalk face, "arial" -> a
-// metric-compatible Arial) and opens it with SDL_ttf at the sizes asked for. Starts SDL_ttf
-// itself, so it measures without a window. Metrics are in content units: a size-S font is
-// opened at S. A face that is not installed falls back to fontconfig's choice, with a warning.
+// Finds the installed face for each of the game's system font names through fontconfig (the
+// game's table of stand-ins, or the name itself as a family) and opens it with SDL_ttf at the
+// sizes asked for. Starts SDL_ttf itself, so it measures without a window. Metrics are in
+// content units: a size-S font is opened at S. A face that is not installed falls back to
+// fontconfig's choice, with a warning.
 class FontLibrary : public FontMetrics {
  public:
-  FontLibrary();
+  explicit FontLibrary(std::vector<FontStandIn> standIns);
   ~FontLibrary() override;
 
   double lineWidth(std::string_view font, double size, std::string_view utf8) const override;

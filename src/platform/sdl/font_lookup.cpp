@@ -44,15 +44,28 @@ bool FontMatch::hasFamily(const std::string& family) const {
                              [&](const std::string& f) { return folded(f) == folded(family); });
 }
 
-FontMatch matchFont(const FontFace& face) {
+struct FontMatcher::Config {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  ~Config() {
+    if (config) FcConfigDestroy(config);
+  }
+};
+
+FontMatcher::FontMatcher() : config_(std::make_unique<Config>()) {}
+
+FontMatcher::~FontMatcher() = default;
+
+FontMatch FontMatcher::match(const FontFace& face) const {
+  FcConfig* const config = config_->config;
+  if (!config) return {};
   const Pattern pattern(FcPatternCreate());
   if (!pattern) return {};
   FcPatternAddString(pattern.get(), FC_FAMILY, fcText(face.family));
   FcPatternAddString(pattern.get(), FC_STYLE, fcText(face.style));
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+  const Pattern match(FcFontMatch(config, pattern.get(), &result));
   if (!match) return {};
   FontMatch found;
   FcChar8* file = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@ struct FontMatch {
   bool hasFamily(const std::string& family) const;
 };
 
-FontMatch matchFont(const FontFace& face);
+// The system's font configuration and font list, loaded by its own owner and released with
+// it: fontconfig's implicit default would stay until the process ends, and part of it is
+// never freed at all.
+class FontMatcher {
+ public:
+  FontMatcher();  // an empty configuration if the system's cannot be loaded
+  ~FontMatcher();
+  FontMatcher(const FontMatcher&) = delete;
+  FontMatcher& operator=(const FontMatcher&) = delete;
+
+  FontMatch match(const FontFace& face) const;
+
+ private:
+  struct Config;
+  std::unique_ptr<Config> config_;
+};
 
 }  // namespace platform::sdl

@@ -3,6 +3,7 @@
 namespace platform::sdl {
 
 void FrameDriver::handle(const InputEvent& event, const Letterbox& box) {
+  redraw_.windowEvent(event.kind);
   switch (event.kind) {
     case InputKind::Press:
       if (!paused_) engine_.touches.press(box.toContent(event.pixel));
@@ -19,16 +20,13 @@ void FrameDriver::handle(const InputEvent& event, const Letterbox& box) {
     case InputKind::Resume:
       resume();
       break;
-    case InputKind::Redraw:
-      forceDraw_ = true;
-      break;
     case InputKind::DeviceReset:
       if (hooks_.deviceReset) hooks_.deviceReset();
-      forceDraw_ = true;
       break;
     case InputKind::Quit:
       quit_ = true;
       break;
+    case InputKind::Redraw:
     case InputKind::None:
       break;
   }
@@ -37,15 +35,6 @@ void FrameDriver::handle(const InputEvent& event, const Letterbox& box) {
 void FrameDriver::frame(Millis elapsed) {
   if (paused_ || elapsed <= Millis{0}) return;
   engine_.scheduler.advanceTo(engine_.clock.now() + elapsed);
-}
-
-bool FrameDriver::needsDraw() const {
-  return !paused_ && (forceDraw_ || engine_.stage.revision() != drawnRevision_);
-}
-
-void FrameDriver::drawn() {
-  drawnRevision_ = engine_.stage.revision();
-  forceDraw_ = false;
 }
 
 void FrameDriver::pause() {
@@ -58,7 +47,6 @@ void FrameDriver::pause() {
 void FrameDriver::resume() {
   if (!paused_) return;
   paused_ = false;
-  forceDraw_ = true;
   if (hooks_.resume) hooks_.resume();
 }
 

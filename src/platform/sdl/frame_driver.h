@@ -2,15 +2,17 @@
 
 #include <functional>
 
-#include "platform/scene/clock.h"
 #include "platform/engine.h"
+#include "platform/scene/clock.h"
 #include "platform/sdl/input_event.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/redraw_rule.h"
 
 namespace platform::sdl {
 
 // The window loop's decisions, apart from SDL: where pointer input goes, when the clock
-// moves, when the app sleeps in the background and when a frame must be drawn.
+// moves, when the app sleeps in the background and when a frame must be drawn (by the redraw
+// rule, never in the background).
 class FrameDriver {
  public:
   struct Hooks {
@@ -19,7 +21,8 @@ class FrameDriver {
     std::function<void()> deviceReset;  // the renderer must reload its textures
   };
 
-  FrameDriver(Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
+  FrameDriver(Engine& engine, Hooks hooks)
+      : engine_(engine), hooks_(std::move(hooks)), redraw_(engine.stage) {}
 
   // Pointer positions are in output pixels; `box` maps them to content units.
   void handle(const InputEvent& event, const Letterbox& box);
@@ -29,8 +32,8 @@ class FrameDriver {
   bool paused() const { return paused_; }
   bool quitRequested() const { return quit_; }
   // Something on the stage changed since the last drawn frame, or the window needs it.
-  bool needsDraw() const;
-  void drawn();
+  bool needsDraw() const { return !paused_ && redraw_.needed(); }
+  void drawn() { redraw_.drawn(); }
 
  private:
   void pause();
@@ -40,8 +43,7 @@ class FrameDriver {
   Hooks hooks_;
   bool paused_ = false;
   bool quit_ = false;
-  bool forceDraw_ = true;
-  unsigned long drawnRevision_ = 0;
+  RedrawRule redraw_;
 };
 
 }  // namespace platform::sdl

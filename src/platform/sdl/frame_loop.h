@@ -1,6 +1,12 @@
 #pragma once
 
+#include <chrono>
+
 #include "platform/engine.h"
+#include "platform/sdl/event_translator.h"
+#include "platform/sdl/frame_driver.h"
+
+union SDL_Event;
 
 namespace platform::sdl {
 
@@ -9,8 +15,34 @@ class SdlWindow;
 class StageRenderer;
 
 // The interactive run: events in, the clock on with real time, a frame drawn whenever the
-// stage changed, config.framesPerSecond times a second at most. Returns 0 once the player
-// closes the window or presses Escape (the back key on Android).
-int runFrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio);
+// stage changed, config.framesPerSecond times a second at most.
+class FrameLoop {
+ public:
+  FrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio);
+
+  // Runs until the player closes the window or presses Escape (the back key on Android);
+  // returns 0.
+  int run();
+  // One frame: the events so far, the clock moved on to now, the frame drawn if it must be.
+  // A loop driven from outside (a browser's) calls this once per frame.
+  void step();
+  bool quitRequested() const { return driver_.quitRequested(); }
+
+ private:
+  using RealClock = std::chrono::steady_clock;
+
+  // Sleeps until `next` or the first event, which it handles.
+  void waitUntil(RealClock::time_point next);
+  void handle(const SDL_Event& event);
+  void frame(RealClock::time_point now);
+
+  Engine& engine_;
+  SdlWindow& window_;
+  StageRenderer& renderer_;
+  EventTranslator translator_;
+  FrameDriver driver_;
+  RealClock::duration period_;
+  RealClock::time_point last_;
+};
 
 }  // namespace platform::sdl

@@ -15,9 +15,44 @@ void FrameScriptHost::advance(Millis duration) {
     while (frameTime(frame_ + 1) <= engine_.clock.now()) ++frame_;
     const Millis step = std::min(frameTime(frame_ + 1), target);
     engine_.scheduler.advanceTo(step);
-    if (hooks_.pump && !hooks_.pump()) quit_ = true;
-    if (hooks_.drawFrame) hooks_.drawFrame();
+    afterStep();
   }
+}
+
+namespace {
+
+std::string overlayContents(const Group& overlay) {
+  std::string out;
+  for (const auto& child : overlay.children()) {
+    if (!out.empty()) out += ' ';
+    out += child->name().empty() ? "-" : child->name();
+    if (!child->isVisible()) out += "(hidden)";
+  }
+  return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+void FrameScriptHost::afterStep() {
+  traceOverlay();
+  if (hooks_.pump) {
+    for (const InputKind kind : hooks_.pump()) {
+      if (kind == InputKind::Quit) quit_ = true;
+      if (kind == InputKind::DeviceReset && hooks_.deviceReset) hooks_.deviceReset();
+      redraw_.windowEvent(kind);
+    }
+  }
+  if (hooks_.draw && redraw_.needed()) {
+    hooks_.draw();
+    redraw_.drawn();
+  }
+}
+
+void FrameScriptHost::traceOverlay() {
+  std::string now = overlayContents(engine_.stage.overlay());
+  if (now == overlay_) return;
+  overlay_ = std::move(now);
+  engine_.trace.write("overlay", overlay_);
 }
 
 bool FrameScriptHost::centreOf(const std::string& name, Point& centre) const {

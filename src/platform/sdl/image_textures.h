@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,10 +15,14 @@ namespace platform::sdl {
 std::string hiResName(const std::string& file);
 
 // Image files from the asset folder as textures, loaded on first use and kept. With hiRes the
-// "@2x" file is taken where one exists. A file that cannot be loaded is reported once and
-// drawn as nothing.
+// "@2x" file is taken where one exists and loads, else the plain one. Only regular files up to
+// kMaxImageBytes are read, and an image wider or taller than the renderer's texture limit (or
+// kMaxImageSide) is refused. A file that cannot be loaded is reported once and drawn as nothing.
 class ImageTextures {
  public:
+  static constexpr std::size_t kMaxImageBytes = 32 << 20;
+  static constexpr int kMaxImageSide = 8192;
+
   ImageTextures(SDL_Renderer* renderer, std::filesystem::path assetDir, bool hiRes);
   ~ImageTextures();
   ImageTextures(const ImageTextures&) = delete;
@@ -29,6 +34,8 @@ class ImageTextures {
 
  private:
   SDL_Texture* load(const std::string& file);
+  SDL_Texture* loadFile(const std::filesystem::path& path);
+  int maxSide() const;
 
   SDL_Renderer* renderer_;
   std::filesystem::path assetDir_;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/desktop/desktop_ad_network.h"
+#include "platform/sdl/video_setup.h"
 
 namespace platform::sdl {
 
@@ -17,12 +18,13 @@ std::uint64_t seedFor(const LaunchOptions& options) {
 }
 
 std::function<std::unique_ptr<AdNetwork>(const std::string&)> adNetworks(Engine& engine,
-                                                                         bool demoAds) {
-  return [&engine, demoAds](const std::string& name) {
+                                                                         bool demoAds,
+                                                                         const std::string& shown) {
+  return [&engine, demoAds, shown](const std::string& name) {
     std::function<void()> placeholder;
-    // Only the main video network is ever shown, so only it gets the stand-in advert.
-    if (demoAds && name == "video") {
-      placeholder = [&engine] { showPlaceholderAdvert(engine.stage, engine.display); };
+    // Only one network's adverts are ever shown, so only it gets the stand-in advert.
+    if (demoAds && name == shown) {
+      placeholder = [&engine] { showPlaceholderAdvert(engine.stage); };
     }
     return std::make_unique<DesktopAdNetwork>(name, engine.trace, std::move(placeholder));
   };
@@ -30,17 +32,20 @@ std::function<std::unique_ptr<AdNetwork>(const std::string&)> adNetworks(Engine&
 
 }  // namespace
 
-RuntimeServices::RuntimeServices(Engine& engine, const LaunchOptions& options, PixelSize screen,
+RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
+                                 const LaunchOptions& options, PixelSize screen,
                                  const std::filesystem::path& assetDir,
                                  const std::filesystem::path& dataDir)
-    : audio_(assetDir),
+    : audio_(assetDir,
+             {.reservedChannels = game.reservedChannels, .openDevice = !headless(options)}),
       tracedAudio_(audio_, engine.trace),
       boxes_(dataDir),
       tracedBoxes_(boxes_, engine.trace),
-      system_(screen, options.platformName, options.platformVersion, std::cout),
+      system_(screen, options.platformName, options.platformVersion, std::cout,
+              options.script ? UrlOpening::traceOnly : UrlOpening::system),
       tracedSystem_(system_, engine.trace),
       random_(seedFor(options)),
       services_{tracedAudio_, tracedBoxes_, tracedSystem_, random_,
-                adNetworks(engine, options.demoAds)} {}
+                adNetworks(engine, options.demoAds, game.shownAdNetwork)} {}
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 
 #include "platform/desktop/file_box_store.h"
 #include "platform/engine.h"
+#include "platform/run/game_description.h"
 #include "platform/run/launch_options.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_system.h"
@@ -16,10 +17,12 @@
 namespace platform::sdl {
 
 // The desktop's services, each behind its tracing decorator, for as long as the run lasts.
+// A scripted run without a window opens no sound device: its sounds are only traced.
 class RuntimeServices {
  public:
-  RuntimeServices(Engine& engine, const LaunchOptions& options, PixelSize screen,
-                  const std::filesystem::path& assetDir, const std::filesystem::path& dataDir);
+  RuntimeServices(Engine& engine, const GameDescription& game, const LaunchOptions& options,
+                  PixelSize screen, const std::filesystem::path& assetDir,
+                  const std::filesystem::path& dataDir);
   RuntimeServices(const RuntimeServices&) = delete;
   RuntimeServices& operator=(const RuntimeServices&) = delete;
 

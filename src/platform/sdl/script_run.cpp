@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <vector>
 
+#include "platform/files/bounded_read.h"
 #include "platform/sdl/event_translator.h"
 #include "platform/sdl/frame_script_host.h"
 #include "platform/sdl/screenshot.h"
@@ -17,16 +17,13 @@ namespace platform::sdl {
 
 namespace {
 
-// The script drives the pointer: only quitting and lost textures are taken from the window.
-bool pumpEvents(EventTranslator& translator, SdlWindow& window, StageRenderer& renderer) {
+std::vector<InputKind> pendingEvents(EventTranslator& translator, const SdlWindow& window) {
+  std::vector<InputKind> kinds;
   SDL_Event event;
-  bool keepGoing = true;
   while (SDL_PollEvent(&event)) {
-    const InputEvent input = translator.translate(event, window.outputSize(), window.windowSize());
-    if (input.kind == InputKind::Quit) keepGoing = false;
-    if (input.kind == InputKind::DeviceReset) renderer.deviceReset();
+    kinds.push_back(translator.translate(event, window.outputSize(), window.windowSize()).kind);
   }
-  return keepGoing;
+  return kinds;
 }
 
 bool saveFrame(const std::string& file, Engine& engine, SdlWindow& window,
@@ -39,11 +36,12 @@ bool saveFrame(const std::string& file, Engine& engine, SdlWindow& window,
 }  // namespace
 
 std::optional<ParsedScript> loadScript(const std::string& file, std::ostream& errors) {
-  std::ifstream in(file);
-  if (!in) {
-    errors << "cannot read script " << file << ": " << std::strerror(errno) << '\n';
+  BoundedRead read = readBoundedFile(file, kMaxScriptBytes);
+  if (read.problem != ReadProblem::none) {
+    errors << "cannot read script " << file << ": " << describe(read.problem) << '\n';
     return std::nullopt;
   }
+  std::istringstream in(std::move(read.bytes));
   ParsedScript script = parseScript(in);
   if (script.errorLine != 0) {
     errors << file << ':' << script.errorLine << ": " << script.error << '\n';
@@ -55,17 +53,13 @@ std::optional<ParsedScript> loadScript(const std::string& file, std::ostream& er
 int runScripted(const ParsedScript& script, Engine& engine, SdlWindow& window,
                 StageRenderer& renderer, bool shown) {
   EventTranslator translator;
-  unsigned long drawnRevision = 0;
-  bool drawnOnce = false;
   FrameScriptHost::Hooks hooks;
-  hooks.pump = [&] { return pumpEvents(translator, window, renderer); };
+  hooks.pump = [&] { return pendingEvents(translator, window); };
+  hooks.deviceReset = [&] { renderer.deviceReset(); };
   if (shown) {
-    hooks.drawFrame = [&] {
-      if (drawnOnce && engine.stage.revision() == drawnRevision) return;
+    hooks.draw = [&] {
       renderer.draw(engine.stage);
       window.present();
-      drawnRevision = engine.stage.revision();
-      drawnOnce = true;
     };
   }
   hooks.screenshot = [&](const std::string& file) {

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/files/bounded_read.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -17,7 +19,9 @@ constexpr int kChunkSize = 2048;
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {
+SdlAudio::SdlAudio(std::filesystem::path assetDir, AudioOptions options)
+    : assetDir_(std::move(assetDir)) {
+  if (!options.openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << "no audio device: " << SDL_GetError() << '\n';
     return;
@@ -32,7 +36,7 @@ SdlAudio::SdlAudio(std::filesystem::path assetDir) : assetDir_(std::move(assetDi
   open_ = true;
   const int allocated = Mix_AllocateChannels(kChannels);
   // Free-channel plays must never cut off a sound the game addressed by number.
-  Mix_ReserveChannels(kReservedChannels);
+  Mix_ReserveChannels(options.reservedChannels);
   lastPlay_.resize(static_cast<std::size_t>(allocated));
 }
 
@@ -54,8 +58,15 @@ Sound SdlAudio::load(const std::string& file) {
     return Sound{found->second, file};
   }
   const std::filesystem::path path = assetDir_ / file;
-  // Opened here rather than by Mix_LoadWAV so that a missing file is reported as such.
-  SDL_RWops* source = SDL_RWFromFile(path.string().c_str(), "rb");
+  // Read here rather than by Mix_LoadWAV: only a regular file up to the cap, never a device
+  // or a FIFO, and a refused file is simply a missing sound.
+  const BoundedRead read = readBoundedFile(path, kMaxSoundBytes);
+  if (read.problem != ReadProblem::none) {
+    std::cerr << "cannot load sound " << path.string() << ": " << describe(read.problem) << '\n';
+    return Sound{-1, file};
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
+  // The chunk is decoded whole, so the bytes are not needed once this returns.
   Mix_Chunk* loaded = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
   if (loaded == nullptr) {
     std::cerr << "cannot load sound " << path.string() << ": " << SDL_GetError() << '\n';

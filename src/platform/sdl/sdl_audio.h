@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,15 +13,23 @@ struct Mix_Chunk;
 
 namespace platform::sdl {
 
+struct AudioOptions {
+  // Channels 0..reservedChannels-1 are kept for numbered plays; the rest are the free pool.
+  int reservedChannels = 0;
+  // False: no device is opened, as if there were none (a run nobody listens to).
+  bool openDevice = true;
+};
+
 // Audio through SDL_mixer. Without a device the game is silent rather than broken: every
 // call becomes a no-op and load() hands out invalid sounds.
 class SdlAudio : public Audio {
  public:
-  // Mixer channels; 0..16 are kept for the game's numbered plays, the rest are the free pool.
+  // Mixer channels, numbered and free together.
   static constexpr int kChannels = 32;
-  static constexpr int kReservedChannels = 17;
+  // The game's sounds are tens of kilobytes; a file over this is refused as missing.
+  static constexpr std::size_t kMaxSoundBytes = 16 << 20;
 
-  explicit SdlAudio(std::filesystem::path assetDir);
+  explicit SdlAudio(std::filesystem::path assetDir, AudioOptions options = {});
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;

@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include "platform/sdl/data_dir.h"
 #include "platform/sdl/font_library.h"
@@ -16,39 +16,69 @@
 #include "platform/sdl/stage_renderer.h"
 #include "platform/sdl/trace_output.h"
 #include "platform/sdl/video_setup.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web/browser_loop.h"
+#endif
 
 namespace platform::sdl {
 
 namespace {
 
-// Everything that lives for the run, made in order and torn down in reverse: the renderer's
-// textures before the window, the services and the engine before the fonts they measure with.
-// They live on the heap: in a browser the frame loop leaves this function without unwinding
-// it, and the stack below the caller is reused while the page runs on.
+// Everything that lives for the run, declared so that each part outlives what uses it: the
+// window before the renderer's textures, the fonts before the engine that measures with them,
+// the trace before the engine and the services that write to it. Going, the scenes are
+// unloaded first and the game lets go of its context next, while all of it still exists.
+struct RunParts {
+  explicit RunParts(const Game& game) : game(game) {}
+  RunParts(const RunParts&) = delete;
+  RunParts& operator=(const RunParts&) = delete;
+  ~RunParts() {
+    if (engine) engine->scenes.unloadAll();
+    if (started && game.stop) game.stop();
+  }
+
+  const Game& game;
+  std::optional<SdlWindow> window;
+  std::optional<FontLibrary> fonts;
+  TraceOutput trace;
+  std::optional<Engine> engine;
+  std::optional<RuntimeServices> services;
+  std::optional<StageRenderer> renderer;
+  bool started = false;
+};
+
 int runInWindow(const LaunchOptions& options, const Game& game,
                 const std::optional<ParsedScript>& script) {
-  auto window = std::make_unique<SdlWindow>(windowOptionsFor(options));
-  const PixelSize screen = window->outputSize();
+  // On the heap: in a browser the frame loop leaves this function without unwinding it, and
+  // the stack below the caller is reused while the page runs on.
+  auto parts = std::make_unique<RunParts>(game);
+  RunParts& run = *parts;
+  SdlWindow& window = run.window.emplace(windowOptionsFor(options, game.description.title));
+  const PixelSize screen = window.outputSize();
   const DisplayConfig config = game.configure(screen);
 
-  auto fonts = std::make_unique<FontLibrary>();
-  auto engine = std::make_unique<Engine>(config, *fonts);
-  auto trace = std::make_unique<TraceOutput>();
-  if (!trace->open(options.trace, std::cerr)) return 2;
-  engine->trace.setStream(trace->stream());
+  FontLibrary& fonts = run.fonts.emplace(game.description.fonts);
+  if (!run.trace.open(options.trace, std::cerr)) return 2;
+  Engine& engine = run.engine.emplace(config, fonts);
+  engine.trace.setStream(run.trace.stream());
 
-  const auto dataDir = dataDirFor(options, std::cerr);
+  const auto dataDir = dataDirFor(options, game.description, std::cerr);
   if (!dataDir) return 2;
   const std::filesystem::path assetDir = options.assets.value_or("assets");
-  auto services = std::make_unique<RuntimeServices>(*engine, options, screen, assetDir, *dataDir);
-  auto renderer =
-      std::make_unique<StageRenderer>(window->renderer(), *fonts, assetDir, config.hiRes);
+  RuntimeServices& services =
+      run.services.emplace(engine, game.description, options, screen, assetDir, *dataDir);
+  StageRenderer& renderer = run.renderer.emplace(window.renderer(), fonts, assetDir, config.hiRes);
 
-  if (const int status = game.start(*engine, services->services(), options); status != 0) {
+  run.started = true;
+  if (const int status = game.start(engine, services.services(), options); status != 0) {
     return status;
   }
-  if (script) return runScripted(*script, *engine, *window, *renderer, options.window);
-  return runFrameLoop(*engine, *window, *renderer, services->audio());
+  if (script) return runScripted(*script, engine, window, renderer, options.window);
+#ifdef __EMSCRIPTEN__
+  return runInBrowser(engine, window, renderer, services.audio());
+#else
+  return FrameLoop(engine, window, renderer, services.audio()).run();
+#endif
 }
 
 }  // namespace
@@ -63,8 +93,8 @@ int run(const LaunchOptions& options, const Game& game) {
   int status = 1;
   try {
     status = runInWindow(options, game, script);
-  } catch (const std::runtime_error& error) {
-    std::cerr << error.what() << '\n';
+  } catch (const std::exception& error) {
+    std::cerr << game.description.command << ": " << error.what() << '\n';
   }
   SDL_Quit();
   return status;

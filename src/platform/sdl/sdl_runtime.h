@@ -4,20 +4,27 @@
 
 #include "platform/display/display_config.h"
 #include "platform/engine.h"
+#include "platform/run/game_description.h"
 #include "platform/run/launch_options.h"
 
 namespace platform::sdl {
 
-// What the game gives the runtime: how to lay out the content area for a screen, and its
-// start-up, run once the engine and services exist. A non-zero result from start ends the
-// process with that status before the first frame.
+// What the game gives the runtime: its description, how to lay out the content area for a
+// screen, and its start-up, run once the engine and services exist. A non-zero result from
+// start ends the process with that status before the first frame. stop, if given, runs when
+// the run ends, after every scene has been unloaded and while the engine and the services
+// still exist: the game lets go there of what it built on them.
 struct Game {
+  GameDescription description;
   std::function<DisplayConfig(PixelSize screen)> configure;
   std::function<int(Engine& engine, Services& services, const LaunchOptions& options)> start;
+  std::function<void()> stop;
 };
 
 // Opens the window (or an offscreen one for a scripted run), builds the engine and the
-// services, runs start, then the frame loop or the script. Returns the process's exit status.
+// services, runs start, then the frame loop or the script. Returns the process's exit status;
+// an exception out of the game ends the run with status 1 and one line on standard error,
+// "COMMAND: what went wrong".
 int run(const LaunchOptions& options, const Game& game);
 
 }  // namespace platform::sdl

@@ -24,11 +24,13 @@ std::string osRelease() {
 }  // namespace
 
 SdlSystem::SdlSystem(PixelSize pixelSize, std::optional<std::string> platformName,
-                     std::optional<std::string> platformVersion, std::ostream& console)
+                     std::optional<std::string> platformVersion, std::ostream& console,
+                     UrlOpening urls)
     : pixelSize_(pixelSize),
       platformName_(std::move(platformName)),
       platformVersion_(std::move(platformVersion)),
-      console_(console) {}
+      console_(console),
+      urls_(urls) {}
 
 // A desktop window has no status bar; on the phones the fullscreen window already hides it.
 void SdlSystem::hideStatusBar() {}
@@ -46,6 +48,7 @@ std::string SdlSystem::platformVersion() const {
 }
 
 void SdlSystem::openUrl(const std::string& url) {
+  if (urls_ == UrlOpening::traceOnly) return;
   // SDL hands the URL to the system's opener as a single argument, never to a shell.
   if (SDL_OpenURL(url.c_str()) != 0) {
     std::cerr << "cannot open URL " << url << ": " << SDL_GetError() << '\n';

@@ -8,12 +8,17 @@
 
 namespace platform::sdl {
 
+// Whether openUrl reaches the system. A scripted run leaves it to the trace, so that a test
+// tapping a store link never starts a browser on the machine running it.
+enum class UrlOpening { system, traceOnly };
+
 // The operating system as SDL sees it, with the platform name and version overridable from
 // the command line so that a desktop run can pose as a phone.
 class SdlSystem : public SystemServices {
  public:
   SdlSystem(PixelSize pixelSize, std::optional<std::string> platformName,
-            std::optional<std::string> platformVersion, std::ostream& console);
+            std::optional<std::string> platformVersion, std::ostream& console,
+            UrlOpening urls = UrlOpening::system);
 
   void hideStatusBar() override;
   void setImmersiveSticky() override;
@@ -28,6 +33,7 @@ class SdlSystem : public SystemServices {
   std::optional<std::string> platformName_;
   std::optional<std::string> platformVersion_;
   std::ostream& console_;
+  UrlOpening urls_;
 };
 
 }  // namespace platform::sdl

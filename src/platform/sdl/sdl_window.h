@@ -10,7 +10,7 @@ struct SDL_Renderer;
 namespace platform::sdl {
 
 struct WindowOptions {
-  std::string title = "Tavin Trivia";
+  std::string title;
   PixelSize size{450, 800};
   bool visible = true;
   // The software renderer draws the same pixels everywhere; scripted runs ask for it.

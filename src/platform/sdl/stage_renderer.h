@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "platform/display/stage.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/text_textures.h"
-#include "platform/display/stage.h"
 
 struct SDL_Renderer;
 

@@ -6,13 +6,9 @@
 
 namespace platform::sdl {
 
-namespace {
-
 bool headless(const LaunchOptions& options) {
   return options.script.has_value() && !options.window;
 }
-
-}  // namespace
 
 void setVideoHints(const LaunchOptions& options) {
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -24,8 +20,9 @@ void setVideoHints(const LaunchOptions& options) {
   }
 }
 
-WindowOptions windowOptionsFor(const LaunchOptions& options) {
+WindowOptions windowOptionsFor(const LaunchOptions& options, const std::string& title) {
   WindowOptions window;
+  window.title = title;
   window.size = options.size;
   window.visible = !headless(options);
   window.software = headless(options);

@@ -30,6 +30,12 @@ class BoxStore {
   virtual std::shared_ptr<Box> load(const std::string& name) = 0;
   // Whether the box reached the device.
   virtual bool save(const Box& box) = 0;
+  // The box as stored holds something the game cannot use (why says what): keep a copy of it
+  // for a human before the game writes over it. A store with nothing to keep may ignore it.
+  virtual void keepAside(const std::string& name, const std::string& why) {
+    (void)name;
+    (void)why;
+  }
 };
 
 }  // namespace platform

@@ -31,6 +31,9 @@ class TracingBoxStore : public BoxStore {
   TracingBoxStore(BoxStore& inner, Trace& trace) : inner_(inner), trace_(trace) {}
   std::shared_ptr<Box> load(const std::string& name) override;
   bool save(const Box& box) override;
+  void keepAside(const std::string& name, const std::string& why) override {
+    inner_.keepAside(name, why);
+  }
 
  private:
   BoxStore& inner_;

@@ -1,8 +1,11 @@
-// The browser has no fontconfig: the build bundles the three free faces at fixed paths, and
-// this table stands in for the font match.
+// The browser has no fontconfig. The build bundles each face the game uses in /fonts/ under
+// its file name in Debian's font packages, FAMILY-STYLE with the family's spaces dropped
+// ("ComicNeue-Bold.otf"), and the match is made by that name.
 #include <algorithm>
-#include <array>
-#include <string_view>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <system_error>
 
 #include "platform/sdl/font_lookup.h"
 
@@ -10,34 +13,39 @@ namespace platform::sdl {
 
 namespace {
 
-struct BundledFace {
-  std::string_view family;
-  std::string_view style;
-  std::string_view file;
-};
+const std::filesystem::path kFontDir = "/fonts";
 
-// The same files as web/game.cmake preloads.
-constexpr std::array kBundled{
-    BundledFace{"Comic Neue", "Bold", "/fonts/ComicNeue-Bold.otf"},
-    BundledFace{"Cabin Sketch", "Bold", "/fonts/CabinSketch-Bold.ttf"},
-    BundledFace{"Liberation Sans", "Regular", "/fonts/LiberationSans-Regular.ttf"},
-};
-
-// As fontconfig would, a family not bundled gets some face: the sans one.
-constexpr const BundledFace& kFallback = kBundled[2];
+std::string fileStem(const FontFace& face) {
+  std::string stem;
+  std::copy_if(face.family.begin(), face.family.end(), std::back_inserter(stem),
+               [](char c) { return c != ' '; });
+  return stem + '-' + face.style;
+}
 
 }  // namespace
+
+struct FontMatcher::Config {};
+
+FontMatcher::FontMatcher() = default;
+FontMatcher::~FontMatcher() = default;
 
 bool FontMatch::hasFamily(const std::string& family) const {
   return std::find(families.begin(), families.end(), family) != families.end();
 }
 
-FontMatch matchFont(const FontFace& face) {
-  const auto found = std::find_if(kBundled.begin(), kBundled.end(), [&](const BundledFace& b) {
-    return b.family == face.family && b.style == face.style;
-  });
-  const BundledFace& chosen = found != kBundled.end() ? *found : kFallback;
-  return {std::string(chosen.file), {std::string(chosen.family)}};
+FontMatch FontMatcher::match(const FontFace& face) const {
+  std::error_code error;
+  for (const char* extension : {".otf", ".ttf"}) {
+    const auto file = kFontDir / (fileStem(face) + extension);
+    if (std::filesystem::is_regular_file(file, error)) return {file.string(), {face.family}};
+  }
+  // As fontconfig would, a face not bundled gets another one: the first in the folder, under
+  // no family name, so the caller warns.
+  std::filesystem::path first;
+  for (const auto& entry : std::filesystem::directory_iterator(kFontDir, error)) {
+    if (first.empty() || entry.path() < first) first = entry.path();
+  }
+  return {first.string(), {}};
 }
 
 }  // namespace platform::sdl

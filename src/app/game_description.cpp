@@ -1,0 +1,24 @@
+#include "app/game_description.h"
+
+#include "app/app_context.h"
+
+namespace app {
+
+platform::GameDescription gameDescription() {
+  return {
+      .command = "tavin-trivia",
+      .title = "Tavin Trivia",
+      .organisation = "Tavin",
+      .appName = "TavinTrivia",
+      .shownAdNetwork = kVideoNetwork,
+      // Comic Neue Bold has the felt-tip look; Liberation Sans keeps Arial's metrics, so
+      // wrapped text breaks where it would on the phones.
+      .fonts = {{"marker felt", "Comic Neue", "Bold"},
+                {"chalkduster", "Cabin Sketch", "Bold"},
+                {"arial", "Liberation Sans", "Regular"}},
+      // Channels 0..16 are the game's numbered plays; free plays must never cut one off.
+      .reservedChannels = 17,
+  };
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#include "platform/files/bounded_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {errno == ENOENT ? ReadProblem::missing : ReadProblem::unreadable, {}};
+  BoundedRead result;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.problem = ReadProblem::unreadable;
+  } else if (!S_ISREG(info.st_mode)) {
+    result.problem = ReadProblem::notRegular;
+  } else if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    result.problem = ReadProblem::tooLarge;
+  } else {
+    result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+      const ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.problem = ReadProblem::unreadable;
+        break;
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+      // Grown since fstat: read on, but never past the cap.
+      if (done == result.bytes.size() && done <= maxBytes) {
+        result.bytes.resize(std::min(maxBytes + 1, done * 2));
+      }
+    }
+    if (result.problem == ReadProblem::none && done > maxBytes)
+      result.problem = ReadProblem::tooLarge;
+    result.bytes.resize(result.problem == ReadProblem::none ? done : 0);
+  }
+  ::close(fd);
+  return result;
+}
+
+const char* describe(ReadProblem problem) {
+  switch (problem) {
+    case ReadProblem::none:
+      return "read";
+    case ReadProblem::missing:
+      return "missing";
+    case ReadProblem::notRegular:
+      return "not a regular file";
+    case ReadProblem::tooLarge:
+      return "too large";
+    case ReadProblem::unreadable:
+      return "cannot be read";
+  }
+  return "cannot be read";
+}
+
+}  // namespace platform

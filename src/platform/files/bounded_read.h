@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+enum class ReadProblem { none, missing, notRegular, tooLarge, unreadable };
+
+struct BoundedRead {
+  ReadProblem problem = ReadProblem::none;
+  std::string bytes;  // the whole file when problem is none
+};
+
+// Reads a whole file from outside the program: only a regular file (a symlink to one is fine)
+// of at most maxBytes. It is opened without blocking, so a FIFO or a device is refused at once,
+// and never more than maxBytes + 1 bytes are read, so a file that grows while read is refused
+// rather than followed.
+BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// "missing", "not a regular file", ... for a one-line message.
+const char* describe(ReadProblem problem);
+
+}  // namespace platform

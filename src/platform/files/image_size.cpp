@@ -1,0 +1,60 @@
+#include "platform/files/image_size.h"
+
+namespace platform {
+namespace {
+
+unsigned byteAt(std::string_view b, std::size_t i) {
+  return static_cast<unsigned char>(b[i]);
+}
+
+long bigEndian(std::string_view b, std::size_t at, int bytes) {
+  long value = 0;
+  for (int i = 0; i < bytes; ++i) value = value * 256 + byteAt(b, at + static_cast<std::size_t>(i));
+  return value;
+}
+
+std::optional<ImageSize> pngSize(std::string_view b) {
+  // Signature, then the IHDR chunk: length, type, width, height.
+  if (b.size() < 24 || b.substr(0, 8) != "\x89PNG\r\n\x1a\n" || b.substr(12, 4) != "IHDR") {
+    return std::nullopt;
+  }
+  return ImageSize{bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
+}
+
+// Walks the segments to the first start-of-frame, which holds the size.
+std::optional<ImageSize> jpegSize(std::string_view b) {
+  if (b.size() < 4 || byteAt(b, 0) != 0xFF || byteAt(b, 1) != 0xD8) return std::nullopt;
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (byteAt(b, at) != 0xFF) return std::nullopt;
+    const unsigned marker = byteAt(b, at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
+      at += 2;
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(bigEndian(b, at + 2, 2));
+    if (length < 2) return std::nullopt;
+    const bool startOfFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) {
+      if (length < 7 || at + 9 > b.size()) return std::nullopt;
+      return ImageSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
+    }
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end, or data before a frame
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImageSize> declaredImageSize(std::string_view bytes) {
+  if (auto png = pngSize(bytes)) return png;
+  return jpegSize(bytes);
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A free face installed in place of a font the game names by its phone-system name.
+struct FontStandIn {
+  std::string name;    // as the game names it, any case
+  std::string family;  // the installed family
+  std::string style;   // fontconfig style name, e.g. "Bold"
+};
+
+// What the engine needs to know of the game it runs; the game fills it once.
+struct GameDescription {
+  std::string command;       // the program's name, in usage and error messages
+  std::string title;         // the window's title
+  std::string organisation;  // with appName, names the user's folder for saved data
+  std::string appName;
+  // The advert network whose adverts the desktop's placeholder stands in for (--demo-ads).
+  std::string shownAdNetwork;
+  std::vector<FontStandIn> fonts;
+  int reservedChannels = 0;  // sound channels kept for numbered plays, below the free pool
+};
+
+}  // namespace platform

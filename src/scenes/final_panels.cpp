@@ -1,0 +1,211 @@
+#include "scenes/final_panels.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "scenes/result_phrases.h"
+#include "scenes/scene_names.h"
+
+namespace scenes {
+
+using platform::Color;
+using platform::Group;
+using platform::ImageButton;
+using platform::Millis;
+using platform::Size;
+using platform::TextOptions;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+namespace {
+
+constexpr const char* kFont = "marker felt";
+constexpr double kTextBox = 650;
+constexpr double kGap = 15;  // between the final panel's texts, which fill most of it
+constexpr Color kDarkGreen{0.2, 0.5, 0};
+constexpr Color kRed{1, 0, 0};
+
+constexpr const char* kSponsorAppeal =
+    "Thank you for playing. If you enjoyed my trivia game, can you please help out by "
+    "downloading and playing a free game from our sponsor pool. It really makes a difference!";
+constexpr const char* kReviewText =
+    "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in the "
+    "Google Play store.";
+
+// The panels' handlers; it lives as long as a handler or the countdown still refers to it.
+class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
+ public:
+  explicit FinalPanels(app::AppContext& ctx) : ctx_(ctx) {}
+
+  void build();
+
+ private:
+  void buildResultGroup();
+  void buildRewardGroup();
+  void countdown();
+  void group_hide(const TouchEvent& event);
+  void group_hide_1(const TouchEvent& event);
+  void reviewGame(const TouchEvent& event);
+  void restart_game(const TouchEvent& event);
+  // The review panel in place of the final one.
+  void showReviewPanel();
+
+  // Its opaque black backing, leaving w/22 at the sides and 20 units at the top and bottom.
+  std::shared_ptr<Group> addPanel(const char* name);
+  // A wrapped text with its top edge at `top`; returns its bottom edge.
+  double addWrapped(Group& panel, std::string text, double size, double top);
+  // A "template.png" button with its label, centred at y; the label passes its touches on.
+  void addLabelledButton(Group& panel, const char* name, Size size, const char* label,
+                         double labelSize, Color labelColor, double y,
+                         void (FinalPanels::*handler)(const TouchEvent&));
+
+  app::AppContext& ctx_;
+  std::weak_ptr<Group> result_group_;
+  std::weak_ptr<Group> reward_group_;
+};
+
+void FinalPanels::build() {
+  buildResultGroup();
+  // Guarded by the panel, not by any scene: it is due while the panel stands, whatever the
+  // scenes do meanwhile, and harmless once the panel has gone.
+  ctx_.engine.scheduler.after(Millis(4000), std::weak_ptr<const void>(result_group_.lock()),
+                              [self = shared_from_this()] { self->countdown(); });
+  buildRewardGroup();
+}
+
+std::shared_ptr<Group> FinalPanels::addPanel(const char* name) {
+  const double w = ctx_.w, h = ctx_.h;
+  auto panel = ctx_.stage().overlay().addGroup();
+  panel->setName(name);
+  auto backing = panel->addRoundedRect(Size{w / 1.1, h - 40}, 25);
+  backing->setPosition(w / 2, h / 2);
+  backing->setTint(platform::kBlack);
+  return panel;
+}
+
+double FinalPanels::addWrapped(Group& panel, std::string text, double size, double top) {
+  auto shown = panel.addText(TextOptions{.text = std::move(text),
+                                         .font = kFont,
+                                         .size = size,
+                                         .wrapWidth = kTextBox,
+                                         .position = {ctx_.w / 2.0, 0},
+                                         .color = platform::kWhite,
+                                         .name = {}});
+  shown->setTop(top);
+  return top + shown->scaledSize().height;
+}
+
+void FinalPanels::buildResultGroup() {
+  auto panel = addPanel("result_group");
+  result_group_ = panel;
+
+  double y = addWrapped(*panel, "Final Score", 95, 45) + kGap;
+  auto score = panel->addText(TextOptions{.text = scoreLine(ctx_.state.numberCorrect),
+                                          .font = kFont,
+                                          .size = 85,
+                                          .position = {ctx_.w / 2.0, 0},
+                                          .name = "myText"});
+  score->setTop(y);
+  y += score->scaledSize().height + kGap;
+  y = addWrapped(*panel, gradedMessage(ctx_.state.numberCorrect), 62, y) + kGap;
+  addWrapped(*panel, kSponsorAppeal, 50, y);
+}
+
+void FinalPanels::countdown() {
+  const auto panel = result_group_.lock();
+  if (!panel) return;
+  const double h = ctx_.h;
+  addLabelledButton(*panel, "yes", Size{300, 80}, "yes", 65, kDarkGreen, h - 190,
+                    &FinalPanels::group_hide);
+  addLabelledButton(*panel, "no", Size{200, 50}, "no", 55, kRed, h - 85,
+                    &FinalPanels::group_hide_1);
+}
+
+void FinalPanels::buildRewardGroup() {
+  const double w = ctx_.w, h = ctx_.h;
+  auto panel = addPanel("reward_group");
+  reward_group_ = panel;
+  panel->setVisible(false);
+
+  const double textBottom = addWrapped(*panel, kReviewText, 60, 200);
+  auto review = panel->addImageButton(
+      "review-button.png", Size{420, 100},
+      [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });
+  review->setName("reviewButton");
+  review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
+  addLabelledButton(*panel, "No", Size{200, 75}, "No", 35, kRed, h - 130,
+                    &FinalPanels::restart_game);
+}
+
+void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, const char* label,
+                                    double labelSize, Color labelColor, double y,
+                                    void (FinalPanels::*handler)(const TouchEvent&)) {
+  auto button = panel.addImageButton(
+      "template.png", size,
+      [self = shared_from_this(), handler](const TouchEvent& e) { ((*self).*handler)(e); });
+  button->setName(name);
+  button->setPosition(ctx_.w / 2.0, y);
+
+  auto text = panel.addText(TextOptions{.text = label,
+                                        .font = kFont,
+                                        .size = labelSize,
+                                        .position = {ctx_.w / 2.0, y},
+                                        .color = labelColor,
+                                        .name = std::string(name) + "Text"});
+  // A touch on the label is a touch on the button: released over either, it counts.
+  text->setTouchHandler([target = std::weak_ptr<ImageButton>(button)](const TouchEvent& e) {
+    const auto button = target.lock();
+    if (!button) return;
+    TouchEvent passed = e;
+    passed.target = button.get();
+    if (e.phase == TouchPhase::Cancelled && button->isShown() &&
+        button->contentBounds().contains(e.position))
+      passed.phase = TouchPhase::Ended;
+    button->handleTouch(passed);
+  });
+}
+
+void FinalPanels::showReviewPanel() {
+  if (auto reward = reward_group_.lock()) reward->setVisible(true);
+  if (auto result = result_group_.lock()) result->remove();
+}
+
+void FinalPanels::group_hide(const TouchEvent& event) {
+  if (event.phase != TouchPhase::Ended) return;
+  showReviewPanel();
+  ctx_.ads.video->show();
+}
+
+void FinalPanels::group_hide_1(const TouchEvent& event) {
+  if (event.phase != TouchPhase::Ended) return;
+  showReviewPanel();
+}
+
+// Opens the page on the press alone, as the title's review button does: once per touch.
+void FinalPanels::reviewGame(const TouchEvent& event) {
+  if (event.phase != TouchPhase::Began) return;
+  ctx_.services.system.openUrl(ctx_.storeLinks.android);
+}
+
+void FinalPanels::restart_game(const TouchEvent& event) {
+  if (event.phase != TouchPhase::Ended) return;
+  ctx_.scenes().request(kTitleScene, platform::Fade{Millis(500)});
+  if (auto reward = reward_group_.lock()) reward->remove();
+}
+
+}  // namespace
+
+std::string gradedMessage(int numberCorrect) {
+  if (numberCorrect >= 50)
+    return "Thank you for playing, you are a real #1 fan, you knew all the questions!!!\n"
+           "  The others are just faking it!!!";
+  if (numberCorrect >= 40) return "Wonderful job, only got a few wrong, one of the best!";
+  if (numberCorrect >= 30) return "Great Job, you did very well!";
+  return "Not bad, Give it another try!!!";
+}
+
+void openFinalPanels(app::AppContext& ctx) {
+  std::make_shared<FinalPanels>(ctx)->build();
+}
+
+}  // namespace scenes

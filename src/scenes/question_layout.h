@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/display/geometry.h"
+
+namespace scenes {
+
+// The question screen's face, sizes and colours, in content units.
+inline constexpr const char* kQuestionFont = "marker felt";
+inline constexpr double kQuestionTextSize = 70;
+inline constexpr double kQuestionWrapWidth = 800;
+inline constexpr platform::Size kAnswerButtonSize{700, 100};
+// Top edges of answers 1 to 4, measured up from the bottom of the content area.
+inline constexpr double kAnswerTopsFromBottom[4] = {750, 600, 450, 300};
+inline constexpr double kHintButtonSize = 100;
+inline constexpr platform::Color kRightTint{0, 1, 0};
+inline constexpr platform::Color kWrongTint{1, 0, 0};
+inline constexpr platform::Color kHintCountColor{0, 1, 0};
+
+}  // namespace scenes

@@ -1,0 +1,115 @@
+#include "scenes/question_scene.h"
+
+#include "scenes/question_layout.h"
+#include "scenes/scene_names.h"
+
+namespace scenes {
+
+using platform::Size;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+void QuestionScene::load() {
+  ctx_.state.level = params_.number;
+  marks_.answeredWrong = false;
+}
+
+void QuestionScene::create(platform::Group& view) {
+  const double w = ctx_.w, h = ctx_.h;
+  ctx_.scenes().remove(kTitleScene);
+
+  auto bg = view.addImage("env1.jpg", Size{w, h});
+  bg->setName("bg");
+  bg->setPosition(w / 2, h / 2);
+
+  auto d1 = view.addImage(params_.photo, Size{w, h});
+  d1->setName("d1");
+  d1->setPosition(w / 2, h / 2);
+  d1->setAlpha(0.4);
+
+  view.addText({.text = std::to_string(params_.number) + "/50",
+                .font = kQuestionFont,
+                .size = 30,
+                .position = {40, 15},
+                .name = "level"});
+}
+
+void QuestionScene::enter(platform::Group& view) {
+  const double w = ctx_.w, h = ctx_.h;
+  view_ = std::static_pointer_cast<platform::Group>(view.shared_from_this());
+
+  if (params_.preloadsAdverts) {
+    ctx_.ads.videoTwo->load("video");
+    ctx_.ads.interstitialTwo->load("interstitial", ctx_.networkTwoPlacement);
+    ctx_.ads.interstitialOne->load("interstitial");
+  } else {
+    for (const std::string& scene : params_.removedAtEntry) ctx_.scenes().remove(scene);
+  }
+
+  view.addText({.text = ctx_.question_t.question(params_.number),
+                .font = kQuestionFont,
+                .size = kQuestionTextSize,
+                .wrapWidth = kQuestionWrapWidth,
+                .position = {w / 2, h / 6},
+                .name = "question"});
+
+  for (int k = 1; k <= 4; ++k) {
+    const std::string name = "answer" + std::to_string(k);
+    auto button = view.addImageButton("template.png", kAnswerButtonSize,
+                                      [this, k](const TouchEvent& e) { answerA(k, e); });
+    button->setName(name);
+    button->setPosition(w / 2, 0);
+    button->setTop(h - kAnswerTopsFromBottom[k - 1]);
+    answers_[k - 1] = button;
+    view.addText({.text = ctx_.question_t.answer(params_.number, k),
+                  .font = kQuestionFont,
+                  .size = static_cast<double>(params_.answerFontSizes[k - 1]),
+                  .position = {button->x(), button->y()},
+                  .color = platform::kBlack,
+                  .name = name + "Text"});
+  }
+
+  hints_.build(view);
+}
+
+void QuestionScene::answerA(int k, const TouchEvent& event) {
+  const bool right = k == params_.rightAnswer;
+  if (event.phase == TouchPhase::Began) {
+    ctx_.services.audio.play(ctx_.click);
+    if (auto button = answers_[k - 1].lock()) button->setTint(right ? kRightTint : kWrongTint);
+  } else if (event.phase == TouchPhase::Ended) {
+    if (decided_) return;
+    decided_ = true;
+    if (right) {
+      ctx_.scenes().request(kResultScene);
+    } else {
+      youLose();
+    }
+  }
+}
+
+void QuestionScene::youLose() {
+  const auto view = view_.lock();
+  if (!view) return;
+  const double w = ctx_.w, h = ctx_.h;
+
+  auto shade = view->addRoundedRect(Size{w - 100, h - 40}, 25);
+  shade->setName("shade");
+  shade->setPosition(w / 2, h / 2);
+  shade->setTint(platform::kBlack);
+  shade->setAlpha(0.7);
+  marks_.shade = shade;
+
+  marks_.wrongText = view->addText({.text = "WRONG!",
+                                    .font = kQuestionFont,
+                                    .size = 95,
+                                    .position = {w / 2, 400},
+                                    .color = kWrongTint,
+                                    .name = "wrongText"});
+  marks_.answeredWrong = true;
+  ctx_.state.isCorrect = false;
+  // Tied to this scene: if the question has been removed by then, nothing is requested.
+  timers().after(platform::Millis(1200), [this] { ctx_.scenes().request(kResultScene); });
+}
+
+}  // namespace scenes

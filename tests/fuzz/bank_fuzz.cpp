@@ -1,0 +1,13 @@
+// The question bank: every input either loads or is refused with a BankError.
+#include "content/bank_error.h"
+#include "content/question_bank.h"
+#include "fuzz/fuzz_input_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto file = fuzz::writeInput("questions.json", data, size);
+  try {
+    content::QuestionBank::load(file);
+  } catch (const content::BankError&) {
+  }
+  return 0;
+}

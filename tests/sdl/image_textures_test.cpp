@@ -1,0 +1,118 @@
+#include "platform/sdl/image_textures.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/files/image_size.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kImages = fs::path(TAVIN_FIXTURE_DIR) / "render";
+const fs::path kAssets = TAVIN_ASSET_DIR;
+
+struct Pixels {
+  int width = 0, height = 0;
+};
+
+Pixels sizeOf(SDL_Texture* texture) {
+  Pixels p;
+  SDL_QueryTexture(texture, nullptr, nullptr, &p.width, &p.height);
+  return p;
+}
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ImageTexturesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("images-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  const platform::sdl::SdlWindow window_{{"image test", {200, 200}, false, true}};
+  fs::path dir_;
+};
+
+// What cannot be drawn safely is refused with one line and drawn as nothing: images past the
+// side limit (decoding or reading them back would exhaust memory), and files that are not
+// regular files at all.
+TEST_F(ImageTexturesTest, ImagesTooLargeOrNotFilesAreRefusedWithOneLine) {
+  fs::copy_file(kImages / "wide.png", dir_ / "wide.png");
+  fs::copy_file(kImages / "tall.png", dir_ / "tall.png");
+  fs::create_symlink("/dev/zero", dir_ / "zero.png");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.png").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"wide.png", "9000 x 1 pixels"},
+      {"tall.png", "1 x 9000 pixels"},
+      {"zero.png", "not a regular file"},
+      {"fifo.png", "not a regular file"},
+  };
+  for (const auto& [file, why] : cases) {
+    SCOPED_TRACE(file);
+    platform::sdl::ImageTextures textures(window_.renderer(), dir_, false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(textures.get(file), nullptr);
+    EXPECT_EQ(textures.get(file), nullptr);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(file), std::string::npos) << errors;
+    EXPECT_NE(errors.find(why), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+}
+
+// A double-resolution file that is damaged or refused gives way to the plain one, so the
+// button it belongs to is still seen.
+TEST_F(ImageTexturesTest, ABrokenDoubleResolutionFileFallsBackToThePlainOne) {
+  const std::pair<const char*, std::string> doubles[] = {
+      {"corrupt", "\x89PNG\r\n\x1a\n damaged beyond use"},
+      {"too-wide", bytesOf(kImages / "wide.png")},
+  };
+  for (const auto& [label, bytes] : doubles) {
+    SCOPED_TRACE(label);
+    fs::copy_file(kImages / "square.png", dir_ / "start.png", fs::copy_options::overwrite_existing);
+    std::ofstream(dir_ / "start@2x.png", std::ios::binary) << bytes;
+    platform::sdl::ImageTextures textures(window_.renderer(), dir_, true);
+    testing::internal::CaptureStderr();
+    SDL_Texture* texture = textures.get("start.png");
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(sizeOf(texture).width, 64);
+  }
+}
+
+// The header reading that guards the decoder agrees with the decoder on every shipped image.
+TEST_F(ImageTexturesTest, DeclaredSizeMatchesTheDecodedSizeOfEveryAsset) {
+  platform::sdl::ImageTextures textures(window_.renderer(), kAssets, false);
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(kAssets)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".png" && ext != ".jpg") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const auto declared = platform::declaredImageSize(bytesOf(entry.path()));
+    ASSERT_TRUE(declared.has_value());
+    SDL_Texture* texture = textures.get(entry.path().filename().string());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(sizeOf(texture).width, declared->width);
+    EXPECT_EQ(sizeOf(texture).height, declared->height);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no assets found in " << kAssets;
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Every text of the bank, in the real faces, fits its place on the real question screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/game_description.h"
+#include "platform/sdl/font_library.h"
+#include "scenes/scene_names.h"
+#include "scenes/scene_registry.h"
+#include "support/game_harness.h"
+
+namespace {
+
+using platform::Rect;
+
+constexpr double kAnswerButtonWidth = 700;
+
+class QuestionScreenFit : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    fonts_ = new platform::sdl::FontLibrary(app::gameDescription().fonts);
+  }
+  static void TearDownTestSuite() {
+    delete fonts_;
+    fonts_ = nullptr;
+  }
+
+  std::shared_ptr<platform::DisplayObject> shown(const std::string& name) {
+    return game->engine.stage.findShown(name);
+  }
+
+  static const platform::sdl::FontLibrary* fonts_;
+  std::unique_ptr<test_support::GameHarness> game;
+};
+
+const platform::sdl::FontLibrary* QuestionScreenFit::fonts_ = nullptr;
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// At the narrowest content area (800 wide), where the texts have the least room.
+TEST_P(QuestionScreenFit, TextsFitTheirPlaces) {
+  ASSERT_FALSE(fonts_->fileFor("marker felt").empty()) << "the felt-tip face is not installed";
+  const int n = GetParam();
+  game = std::make_unique<test_support::GameHarness>(
+      platform::DisplayConfig{800, 1423, 1, false, 30}, fonts_);
+  ASSERT_EQ(game->start(scenes::registerScenes), 0) << game->errors.str();
+  game->engine.scenes.request(scenes::questionScene(n));
+  ASSERT_TRUE(game->tap("hint"));
+
+  const double w = game->ctx().w;
+  const Rect question = shown("question")->contentBounds();
+  EXPECT_LE(question.width, 800);
+  EXPECT_GE(question.x, 0);
+  EXPECT_GE(question.y, 30) << "clear of the level label";
+  const Rect firstAnswer = shown("answer1")->contentBounds();
+  EXPECT_LT(question.y + question.height, firstAnswer.y);
+
+  for (int k = 1; k <= 4; ++k) {
+    const Rect text = shown("answer" + std::to_string(k) + "Text")->contentBounds();
+    EXPECT_LE(text.width, kAnswerButtonWidth - 20) << "answer " << k;
+  }
+
+  const Rect hint = shown("myTextHints")->contentBounds();
+  EXPECT_GE(hint.x, 0);
+  EXPECT_LE(hint.x + hint.width, w);
+  EXPECT_FALSE(overlaps(hint, question)) << "the hint covers the question";
+  EXPECT_LT(hint.y + hint.height, firstAnswer.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryQuestion, QuestionScreenFit, ::testing::Range(1, 51));
+
+}  // namespace
