@@ -1,6 +1,6 @@
-"""The web build in headless Chromium: a scripted run's trace, a real touch and a mouse click
-on the title, the stored counters across a reload, a store link in a new tab, and screenshots
-at a phone's size and in a landscape desktop window.
+"""The web build in headless Chromium: scripted runs of the title and of a whole game, real
+touches on Start and an answer and a mouse click, the stored counters across a reload, a store
+link in a new tab, and screenshots at a phone's size and in a landscape desktop window.
 
 Usage: browser_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
@@ -172,7 +172,34 @@ def scripted_title(chromium, base):
     return start
 
 
-def touches_and_counters(chromium, base, work, start):
+def scripted_whole_game(chromium, base, work):
+    """A whole game on the virtual clock: fifty results, the final panels, and the frames the
+    script saved in the page's scratch folder."""
+    page = open_page(chromium, PHONE, touch=True)
+    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    load(page, base + "index.html?script=whole_game.script", ended)
+    status = console_lines(page, "info")[-1]
+    trace = trace_of(page)
+    check(status == "tavin: script ended with status 0", status + "; " + repr(trace[-5:]))
+    got = events(trace)
+    check(got.count("scene.enter next") == 50, f"{got.count('scene.enter next')} result screens")
+    check("scene.enter ques50" in got, "the fiftieth question never came")
+    check(any(e.startswith('text - "Thank you for playing.') for e in got), "no final panel")
+    for name in ("question", "result", "final-panel"):
+        data = page.call("Runtime.evaluate", returnByValue=True, expression=(
+            f"(() => {{ const b = FS.readFile('/scratch/{name}.png'); let s = '';"
+            " for (let i = 0; i < b.length; i++) s += String.fromCharCode(b[i]);"
+            " return btoa(s); })()"))["result"]["value"]
+        png = base64.b64decode(data)
+        check(png.startswith(b"\x89PNG"), f"the script's {name} screenshot is not a PNG")
+        with open(os.path.join(work, f"script-{name}-412x915.png"), "wb") as f:
+            f.write(png)
+    answer = tap_point(trace, "answer1")
+    page.close()
+    return answer
+
+
+def touches_and_counters(chromium, base, work, start, answer):
     """First launch, a real touch on Start after Escape, and a reload keeping the counters."""
     page = open_page(chromium, PHONE, touch=True)
     counters = lambda p: len(console_lines(p, "log")) >= 3
@@ -228,6 +255,18 @@ def touches_and_counters(chromium, base, work, start):
     check(difference(title, after) > 0.2,
           f"a touch on Start left the screen as it was ({difference(title, after):.2f} changed)")
     check_one_tap(page, "start", "touch")
+
+    # An answer on the first question: the result screen follows.
+    page.wait_for(lambda _: "scene.enter ques1" in events(trace_of(page)), 10, "ques1")
+    question = wait_for_stable_frame(page, os.path.join(work, "question-412x915.png"))
+    x, y = content_to_page(*answer, PHONE)
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    page.wait_for(lambda _: "scene.enter next" in events(trace_of(page)), 10, "the result screen")
+    page.pump(1.5)
+    result = wait_for_stable_frame(page, os.path.join(work, "result-412x915.png"))
+    check(difference(question, result) > 0.05, "the result screen looks like the question")
 
     page.events.clear()
     page.call("Page.reload")
@@ -335,8 +374,10 @@ def main():
     try:
         step("scripted run of the title")
         start = scripted_title(chromium, base)
-        step("first launch, touch, reload")
-        touches_and_counters(chromium, base, work, start)
+        step("scripted whole game")
+        answer = scripted_whole_game(chromium, base, work)
+        step("first launch, touches, reload")
+        touches_and_counters(chromium, base, work, start, answer)
         step("mouse, store link")
         mouse_and_store_link(chromium, base, source, work, start)
         step("desktop window")
