@@ -8,6 +8,7 @@ import base64
 import functools
 import http.server
 import json
+import math
 import os
 import sys
 import threading
@@ -136,11 +137,23 @@ def events(trace):
     return [line.split(" ", 1)[1] for line in trace]
 
 
-def content_to_page(x, y, size):
-    """Content units to page pixels on a portrait screen taller than 2:3, where the content
-    area is 800 units wide and fills the canvas."""
-    scale = size[0] / 800
-    return x * scale, y * scale
+def content_to_page(page, x, y):
+    """Content units to page pixels. The game lays its content out for the canvas it starts
+    in (800 x 1200 units, grown along the longer side) and fits it in, centred."""
+    rect = json.loads(page.call("Runtime.evaluate", returnByValue=True, expression=(
+        "JSON.stringify(Module.canvas.getBoundingClientRect())"))["result"]["value"])
+    w, h = rect["width"], rect["height"]
+    cw = 800 if 2 * h > 3 * w else math.ceil(1200 * w / h)
+    ch = 1200 if 2 * h < 3 * w else math.ceil(800 * h / w)
+    scale = min(w / cw, h / ch)
+    return (rect["left"] + (w - cw * scale) / 2 + x * scale,
+            rect["top"] + (h - ch * scale) / 2 + y * scale)
+
+
+def touch(page, x, y):
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
 def tap_point(trace, name):
@@ -172,10 +185,11 @@ def scripted_title(chromium, base):
     return start
 
 
-def scripted_whole_game(chromium, base, work):
+def scripted_whole_game(chromium, base, work, size):
     """A whole game on the virtual clock: fifty results, the final panels, and the frames the
-    script saved in the page's scratch folder."""
-    page = open_page(chromium, PHONE, touch=True)
+    script saved in the page's scratch folder. Returns where Start and the first answer were
+    tapped, in content units."""
+    page = open_page(chromium, size, touch=True)
     ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=whole_game.script", ended)
     status = console_lines(page, "info")[-1]
@@ -192,14 +206,14 @@ def scripted_whole_game(chromium, base, work):
             " return btoa(s); })()"))["result"]["value"]
         png = base64.b64decode(data)
         check(png.startswith(b"\x89PNG"), f"the script's {name} screenshot is not a PNG")
-        with open(os.path.join(work, f"script-{name}-412x915.png"), "wb") as f:
+        with open(os.path.join(work, f"script-{name}-{size[0]}x{size[1]}.png"), "wb") as f:
             f.write(png)
-    answer = tap_point(trace, "answer1")
+    points = {name: tap_point(trace, name) for name in ("start", "answer1")}
     page.close()
-    return answer
+    return points
 
 
-def touches_and_counters(chromium, base, work, start, answer):
+def touches_and_counters(chromium, base, work, taps):
     """First launch, a real touch on Start after Escape, and a reload keeping the counters."""
     page = open_page(chromium, PHONE, touch=True)
     counters = lambda p: len(console_lines(p, "log")) >= 3
@@ -241,10 +255,7 @@ def touches_and_counters(chromium, base, work, start, answer):
                       windowsVirtualKeyCode=code)
     page.pump(0.3)
 
-    x, y = content_to_page(*start, PHONE)
-    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-    page.pump(0.05)
-    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    touch(page, *content_to_page(page, *taps["start"]))
     page.pump(1.5)
     # Browsers hold sound back until a gesture: the first touch must have started it.
     sound = page.call("Runtime.evaluate", returnByValue=True, expression=(
@@ -259,10 +270,7 @@ def touches_and_counters(chromium, base, work, start, answer):
     # An answer on the first question: the result screen follows.
     page.wait_for(lambda _: "scene.enter ques1" in events(trace_of(page)), 10, "ques1")
     question = wait_for_stable_frame(page, os.path.join(work, "question-412x915.png"))
-    x, y = content_to_page(*answer, PHONE)
-    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-    page.pump(0.05)
-    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    touch(page, *content_to_page(page, *taps["answer1"]))
     page.wait_for(lambda _: "scene.enter next" in events(trace_of(page)), 10, "the result screen")
     page.pump(1.5)
     result = wait_for_stable_frame(page, os.path.join(work, "result-412x915.png"))
@@ -290,7 +298,7 @@ def mouse_and_store_link(chromium, base, source, work, start):
     chromium.browser.call("Target.setDiscoverTargets", discover=True)
     chromium.browser.pump(0.5)
     chromium.browser.events.clear()
-    click(page, *content_to_page(*review, PHONE))
+    click(page, *content_to_page(page, *review))
     opened = lambda events: [e for e in events if e["method"] == "Target.targetCreated"
                              and e["params"]["targetInfo"]["type"] == "page"
                              and e["params"]["targetInfo"].get("openerId") == page.target_id]
@@ -306,7 +314,7 @@ def mouse_and_store_link(chromium, base, source, work, start):
     chromium.browser.call("Target.activateTarget", targetId=page.target_id)
     page.pump(0.5)
 
-    click(page, *content_to_page(*start, PHONE))
+    click(page, *content_to_page(page, *start))
     page.pump(1.5)
     after = wait_for_stable_frame(page, os.path.join(work, "clicked-412x915.png"))
     check(difference(title, after) > 0.2,
@@ -341,10 +349,10 @@ def review_button(chromium, base):
     return point
 
 
-def desktop_window(chromium, base, work):
+def desktop_window(chromium, base, work, taps):
     """A landscape window: the portrait game centred, black bars either side."""
     page = open_page(chromium, DESKTOP, touch=False)
-    load(page, base + "index.html", lambda p: len(console_lines(p, "log")) >= 3)
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
     grid = wait_for_stable_frame(page, os.path.join(work, "title-1280x800.png"))
     columns = len(grid[0])
     game = round(columns * (800 * 3 / 4) / DESKTOP[0])  # a 3:4 canvas, 600 of 1280 pixels
@@ -353,6 +361,18 @@ def desktop_window(chromium, base, work):
           "the bars beside the game are not plain")
     check(max(max(row[: bar - 1]) for row in grid) < 8, "the bars beside the game are not black")
     check(spread(grid, bar + 2, columns - bar - 2) > 60, "nothing drawn in the game's area")
+
+    # Into the game with the mouse: a question, then a result, letterboxed alike.
+    click(page, *content_to_page(page, *taps["start"]))
+    page.wait_for(lambda _: "scene.enter ques1" in events(trace_of(page)), 10, "ques1")
+    question = wait_for_stable_frame(page, os.path.join(work, "question-1280x800.png"))
+    click(page, *content_to_page(page, *taps["answer1"]))
+    page.wait_for(lambda _: "scene.enter next" in events(trace_of(page)), 10, "the result screen")
+    page.pump(1.5)
+    result = wait_for_stable_frame(page, os.path.join(work, "result-1280x800.png"))
+    check(difference(question, result) > 0.05, "the result screen looks like the question")
+    for grid in (question, result):
+        check(max(max(row[: bar - 1]) for row in grid) < 8, "the bars are not black in the game")
     page.close()
 
 
@@ -374,14 +394,15 @@ def main():
     try:
         step("scripted run of the title")
         start = scripted_title(chromium, base)
-        step("scripted whole game")
-        answer = scripted_whole_game(chromium, base, work)
+        step("scripted whole games")
+        phone = scripted_whole_game(chromium, base, work, PHONE)
+        desktop = scripted_whole_game(chromium, base, work, DESKTOP)
         step("first launch, touches, reload")
-        touches_and_counters(chromium, base, work, start, answer)
+        touches_and_counters(chromium, base, work, phone)
         step("mouse, store link")
         mouse_and_store_link(chromium, base, source, work, start)
         step("desktop window")
-        desktop_window(chromium, base, work)
+        desktop_window(chromium, base, work, desktop)
     except (Failure, TimeoutError) as error:
         print("FAIL:", error, file=sys.stderr)
         return 1
