@@ -26,7 +26,8 @@ run_script() {
 status_of() { cat "$WORK/$1.status"; }
 
 # The trace's events (second field onwards), without the times.
-events_of() { cut -d' ' -f2- "$WORK/$1.trace"; }
+# A reader that stops early (grep -q) must not fail the pipeline under pipefail.
+events_of() { cut -d' ' -f2- "$WORK/$1.trace" || [ $? = 141 ]; }
 
 expect_status() {
   local got
