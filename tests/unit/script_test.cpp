@@ -87,6 +87,9 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"screenshot\n", 1},
       {"screenshot shot.jpg\n", 1},
       {"# fine\n\njump 1 2\n", 3},
+      {"live now\n", 1},
+      {"wait 10\nlive\nwait 10\n", 3},
+      {"live\n# a comment may follow\n\nlive\n", 4},
   };
   for (const auto& [text, line] : cases) {
     SCOPED_TRACE(text);
@@ -98,6 +101,17 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
     EXPECT_TRUE(host.calls.empty()) << "nothing runs from a script that did not parse";
     EXPECT_NE(errors.str().find("line " + std::to_string(line)), std::string::npos) << errors.str();
   }
+}
+
+TEST(Script, LiveEndsTheScriptAndIsNoCommand) {
+  RecordingHost host;
+  const auto script = parse("wait 10\nlive\n# nothing after it\n");
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  EXPECT_TRUE(script.endsLive);
+  EXPECT_FALSE(parse("wait 10\n").endsLive);
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(script, host, errors), 0);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"advance 10"});
 }
 
 TEST(Script, TapOnAMissingNameStopsTheRunAtThatLine) {

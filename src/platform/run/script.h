@@ -45,6 +45,8 @@ struct ParsedScript {
   std::vector<ScriptLine> lines;
   int errorLine = 0;  // 0 when the whole script parsed
   std::string error;
+  // Ended by `live`: once played, the window goes on as a window run, in real time.
+  bool endsLive = false;
 };
 
 ParsedScript parseScript(std::istream& in);

@@ -31,6 +31,7 @@ class FrameDriver {
 
   bool paused() const { return paused_; }
   bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
   // Something on the stage changed since the last drawn frame, or the window needs it.
   bool needsDraw() const { return !paused_ && redraw_.needed(); }
   void drawn() { redraw_.drawn(); }

@@ -72,6 +72,7 @@ void FrameLoop::frame(RealClock::time_point now) {
   renderer_.draw(engine_.stage);
   window_.present();
   driver_.drawn();
+  if (exitAfterFirstFrame_) driver_.requestQuit();
 }
 
 }  // namespace platform::sdl

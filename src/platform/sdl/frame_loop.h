@@ -27,6 +27,8 @@ class FrameLoop {
   // A loop driven from outside (a browser's) calls this once per frame.
   void step();
   bool quitRequested() const { return driver_.quitRequested(); }
+  // Ends the run once the first frame has been presented (to time launches).
+  void exitAfterFirstFrame() { exitAfterFirstFrame_ = true; }
 
  private:
   using RealClock = std::chrono::steady_clock;
@@ -43,6 +45,7 @@ class FrameLoop {
   FrameDriver driver_;
   RealClock::duration period_;
   RealClock::time_point last_;
+  bool exitAfterFirstFrame_ = false;
 };
 
 }  // namespace platform::sdl

@@ -13,6 +13,7 @@
 #include "platform/sdl/script_run.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/stage_renderer.h"
+#include "platform/sdl/startup_times.h"
 #include "platform/sdl/trace_output.h"
 #include "platform/sdl/video_setup.h"
 
@@ -45,10 +46,12 @@ struct RunParts {
 
 int runInWindow(const LaunchOptions& options, const Game& game,
                 const std::optional<ParsedScript>& script) {
+  StartupTimes times;
   RunParts run(game);
   SdlWindow& window = run.window.emplace(windowOptionsFor(options, game.description.title));
   const PixelSize screen = window.outputSize();
   const DisplayConfig config = game.configure(screen);
+  times.mark("window");
 
   FontLibrary& fonts = run.fonts.emplace(game.description.fonts);
   if (!run.trace.open(options.trace, std::cerr)) return 2;
@@ -58,16 +61,28 @@ int runInWindow(const LaunchOptions& options, const Game& game,
   const auto dataDir = dataDirFor(options, game.description, std::cerr);
   if (!dataDir) return 2;
   const std::filesystem::path assetDir = options.assets.value_or("assets");
+  times.mark("engine");
   RuntimeServices& services =
       run.services.emplace(engine, game.description, options, screen, assetDir, *dataDir);
   StageRenderer& renderer = run.renderer.emplace(window.renderer(), fonts, assetDir, config.hiRes);
+  times.mark("services");
 
   run.started = true;
   if (const int status = game.start(engine, services.services(), options); status != 0) {
     return status;
   }
-  if (script) return runScripted(*script, engine, window, renderer, options.window);
-  return FrameLoop(engine, window, renderer, services.audio()).run();
+  times.mark("game-start");
+  if (script) {
+    const int status = runScripted(*script, engine, window, renderer, options.window);
+    if (status != 0 || !script->endsLive) return status;
+  }
+  FrameLoop loop(engine, window, renderer, services.audio());
+  if (!options.exitAfterFirstFrame) return loop.run();
+  loop.exitAfterFirstFrame();
+  const int status = loop.run();
+  times.mark("first-frame");
+  times.write(std::cerr);
+  return status;
 }
 
 }  // namespace
@@ -77,6 +92,10 @@ int run(const LaunchOptions& options, const Game& game) {
   if (options.script) {
     script = loadScript(*options.script, std::cerr);
     if (!script) return 2;
+    if (script->endsLive && !options.window) {
+      std::cerr << *options.script << ": live needs --window\n";
+      return 2;
+    }
   }
   setVideoHints(options);
   int status = 1;
