@@ -122,8 +122,9 @@ void DrawVisitor::visit(const Text& text) {
   const Size box = text.size();
   const double lineHeight = box.height / static_cast<double>(lines.size());
   const std::uint32_t rgb = packRgb(text.tint());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextTexture line = texts_.get(text.font(), pixelSize, lines[i], rgb);
+  const auto& textures = texts_.get(text, {text.font(), pixelSize, lines, rgb});
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    const TextTexture& line = textures[i];
     if (!line.texture) continue;
     // Drawn at its own pixel size, so the glyphs stay sharp; only a non-uniform scale stretches.
     const Point centre =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/sdl/event_translator.h"
@@ -33,9 +34,13 @@ class FrameLoop {
  private:
   using RealClock = std::chrono::steady_clock;
 
-  // Sleeps until `next` or the first event, which it handles.
-  void waitUntil(RealClock::time_point next);
+  // Sleeps until `next` (for ever at time_point::max()) or the first event, which it handles;
+  // true if one came.
+  bool waitUntil(RealClock::time_point next);
+  // When the frame after one stepped at `now` is due.
+  RealClock::time_point nextFrame(RealClock::time_point now) const;
   void handle(const SDL_Event& event);
+  void advanceClock(RealClock::time_point now);
   void frame(RealClock::time_point now);
 
   Engine& engine_;

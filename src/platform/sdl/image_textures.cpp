@@ -1,10 +1,8 @@
 #include "platform/sdl/image_textures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <iostream>
-#include <system_error>
 #include <utility>
 
 namespace platform::sdl {
@@ -15,11 +13,21 @@ std::string hiResName(const std::string& file) {
   return (path.parent_path() / name).generic_string();
 }
 
-ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path assetDir, bool hiRes)
-    : renderer_(renderer), assetDir_(std::move(assetDir)), hiRes_(hiRes) {}
+ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path assetDir, bool hiRes,
+                             std::unique_ptr<ImageDecoder> decoder)
+    : renderer_(renderer),
+      assetDir_(std::move(assetDir)),
+      hiRes_(hiRes),
+      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {}
 
 ImageTextures::~ImageTextures() {
   clear();
+}
+
+void ImageTextures::prepare(const std::set<std::string>& files) {
+  for (const std::string& file : files) {
+    if (!textures_.contains(file)) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
+  }
 }
 
 SDL_Texture* ImageTextures::get(const std::string& file) {
@@ -27,6 +35,14 @@ SDL_Texture* ImageTextures::get(const std::string& file) {
   SDL_Texture* texture = load(file);
   textures_.emplace(file, texture);  // a missing file is remembered as null: tried once
   return texture;
+}
+
+void ImageTextures::keepOnly(const std::set<std::string>& live) {
+  std::erase_if(textures_, [&live](const auto& entry) {
+    if (live.contains(entry.first)) return false;
+    if (entry.second) SDL_DestroyTexture(entry.second);
+    return true;
+  });
 }
 
 void ImageTextures::clear() {
@@ -37,16 +53,15 @@ void ImageTextures::clear() {
 }
 
 SDL_Texture* ImageTextures::load(const std::string& file) {
-  std::filesystem::path path = assetDir_ / file;
-  if (hiRes_) {
-    const std::filesystem::path doubled = assetDir_ / hiResName(file);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(doubled, error)) path = doubled;
-  }
-  SDL_Texture* texture = IMG_LoadTexture(renderer_, path.string().c_str());
+  const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
+  const ImageDecoder::Decoded decoded = decoder_->take(path);
+  SDL_Texture* texture =
+      decoded.surface ? SDL_CreateTextureFromSurface(renderer_, decoded.surface) : nullptr;
+  if (decoded.surface) SDL_FreeSurface(decoded.surface);
   if (!texture) {
     if (reported_.insert(file).second) {
-      std::cerr << "cannot load image " << path.string() << ": " << IMG_GetError() << '\n';
+      std::cerr << "cannot load image " << path.string() << ": "
+                << (decoded.surface ? SDL_GetError() : decoded.error.c_str()) << '\n';
     }
     return nullptr;
   }

@@ -9,6 +9,7 @@
 #include "platform/sdl/data_dir.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/frame_loop.h"
+#include "platform/sdl/image_decoder.h"
 #include "platform/sdl/runtime_services.h"
 #include "platform/sdl/script_run.h"
 #include "platform/sdl/sdl_window.h"
@@ -47,6 +48,16 @@ struct RunParts {
 int runInWindow(const LaunchOptions& options, const Game& game,
                 const std::optional<ParsedScript>& script) {
   StartupTimes times;
+  const std::filesystem::path assetDir = options.assets.value_or("assets");
+  auto decoder = std::make_unique<ImageDecoder>();
+  if (!headless(options)) {
+    // Guessed from the size asked for; a window that gives another scale has the files it
+    // needs decoded when they are first drawn, and these are let go unused.
+    const bool hiRes = game.configure(options.size).hiRes;
+    for (const std::string& file : game.description.firstImages) {
+      decoder->start(imageFilePath(assetDir, file, hiRes));
+    }
+  }
   RunParts run(game);
   SdlWindow& window = run.window.emplace(windowOptionsFor(options, game.description.title));
   const PixelSize screen = window.outputSize();
@@ -60,11 +71,11 @@ int runInWindow(const LaunchOptions& options, const Game& game,
 
   const auto dataDir = dataDirFor(options, game.description, std::cerr);
   if (!dataDir) return 2;
-  const std::filesystem::path assetDir = options.assets.value_or("assets");
   times.mark("engine");
   RuntimeServices& services =
       run.services.emplace(engine, game.description, options, screen, assetDir, *dataDir);
-  StageRenderer& renderer = run.renderer.emplace(window.renderer(), fonts, assetDir, config.hiRes);
+  StageRenderer& renderer =
+      run.renderer.emplace(window.renderer(), fonts, assetDir, config.hiRes, std::move(decoder));
   times.mark("services");
 
   run.started = true;
