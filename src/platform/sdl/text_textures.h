@@ -50,6 +50,8 @@ class TextTextures {
   void clear();
   // Lines rasterised so far: the test seam for "once per change".
   unsigned long renders() const { return renders_; }
+  // Text objects whose lines are held.
+  std::size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
