@@ -18,7 +18,7 @@ class ContentsCollector : public DisplayVisitor {
     out_.images.insert(image.file());
     if (shown_ && image.isVisible()) out_.shownImages.insert(image.file());
   }
-  void visit(const RoundedRect& /*rect*/) override {}
+  void visit(const RoundedRect& rect) override { out_.rects.insert(&rect); }
   void visit(const Text& text) override { out_.texts.insert(&text); }
 
  private:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/image_textures.h"
+#include "platform/sdl/shape_textures.h"
 #include "platform/sdl/text_textures.h"
 
 namespace platform::sdl {
@@ -79,13 +80,18 @@ void DrawVisitor::visit(const Group& group) {
 void DrawVisitor::visit(const Image& image) {
   const double alpha = alpha_ * image.alpha();
   if (!image.isVisible() || alpha <= 0) return;
-  SDL_Texture* texture = images_.get(image.file());
+  const Transform t = transform_.then(image.localTransform());
+  const SDL_FRect dest = pixelRect(t, {}, image.size());
+  const bool linear = image.filter() == ImageFilter::Linear;
+  SDL_Texture* texture = images_.get(
+      image.file(), {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
+      linear);
   if (!texture) return;
   // Textures are shared between images of the same file, so the mode is set per draw.
-  SDL_SetTextureScaleMode(
-      texture, image.filter() == ImageFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  const Transform t = transform_.then(image.localTransform());
-  drawTexture(renderer_, texture, pixelRect(t, {}, image.size()), t, image.tint(), alpha);
+  SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const bool solid = alpha >= 1 && images_.opaque(image.file());
+  SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  drawTexture(renderer_, texture, dest, t, image.tint(), alpha);
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {
@@ -93,6 +99,13 @@ void DrawVisitor::visit(const RoundedRect& rect) {
   if (!rect.isVisible() || alpha <= 0) return;
   const Transform t = transform_.then(rect.localTransform());
   const double radiusPixels = rect.radius() * std::max(std::abs(t.sx), std::abs(t.sy));
+  const SDL_FRect dest = pixelRect(t, {}, rect.size());
+  const PixelSize pixels{static_cast<int>(std::lround(dest.w)),
+                         static_cast<int>(std::lround(dest.h))};
+  if (SDL_Texture* shape = shapes_.get(rect, pixels, static_cast<int>(std::lround(radiusPixels)))) {
+    drawTexture(renderer_, shape, dest, t, rect.tint(), alpha);
+    return;
+  }
   const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), 2, 16);
   const Color& c = rect.tint();
   const SDL_Color color{channel(c.r), channel(c.g), channel(c.b), channel(alpha)};

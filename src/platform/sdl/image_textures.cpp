@@ -7,6 +7,26 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
+// it is not at least a tenth larger than that both ways.
+SDL_Surface* reducedTo(SDL_Surface* image, PixelSize pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
+  if (image->w * 10 < pixels.width * 11 || image->h * 10 < pixels.height * 11) return nullptr;
+  SDL_Surface* source = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  const bool scaled =
+      source && target && SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
+  SDL_FreeSurface(source);
+  if (scaled) return target;
+  SDL_FreeSurface(target);
+  return nullptr;
+}
+
+}  // namespace
+
 std::string hiResName(const std::string& file) {
   const std::filesystem::path path(file);
   const std::filesystem::path name = path.stem().string() + "@2x" + path.extension().string();
@@ -30,43 +50,69 @@ void ImageTextures::prepare(const std::set<std::string>& files) {
   }
 }
 
-SDL_Texture* ImageTextures::get(const std::string& file) {
-  if (const auto found = textures_.find(file); found != textures_.end()) return found->second;
-  SDL_Texture* texture = load(file);
-  textures_.emplace(file, texture);  // a missing file is remembered as null: tried once
-  return texture;
+SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear) {
+  const auto found = textures_.find(file);
+  if (found != textures_.end()) {
+    const Entry& held = found->second;
+    // A tenth larger than a reduced texture starts to blur: load the file again for it.
+    const bool tooSmall = held.reduced && (pixels.width * 10 > held.size.width * 11 ||
+                                           pixels.height * 10 > held.size.height * 11);
+    if (!tooSmall) return held.texture;
+    if (held.texture) SDL_DestroyTexture(held.texture);
+    textures_.erase(found);
+  }
+  // A missing file is remembered as null: tried once.
+  return textures_.emplace(file, load(file, pixels, linear)).first->second.texture;
+}
+
+bool ImageTextures::opaque(const std::string& file) const {
+  const auto found = textures_.find(file);
+  return found != textures_.end() && found->second.opaque;
 }
 
 void ImageTextures::keepOnly(const std::set<std::string>& live) {
   std::erase_if(textures_, [&live](const auto& entry) {
     if (live.contains(entry.first)) return false;
-    if (entry.second) SDL_DestroyTexture(entry.second);
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     return true;
   });
 }
 
 void ImageTextures::clear() {
-  for (const auto& [file, texture] : textures_) {
-    if (texture) SDL_DestroyTexture(texture);
+  for (const auto& [file, entry] : textures_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
   textures_.clear();
 }
 
-SDL_Texture* ImageTextures::load(const std::string& file) {
+ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear) {
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
-  const ImageDecoder::Decoded decoded = decoder_->take(path);
+  ImageDecoder::Decoded decoded = decoder_->take(path);
+  bool reduced = false;
+  const bool opaque = decoded.surface &&
+                      !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
+                      decoded.surface->format->palette == nullptr;
+  if (decoded.surface && linear) {
+    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels)) {
+      SDL_FreeSurface(decoded.surface);
+      decoded.surface = smaller;
+      reduced = true;
+    }
+  }
   SDL_Texture* texture =
       decoded.surface ? SDL_CreateTextureFromSurface(renderer_, decoded.surface) : nullptr;
+  const PixelSize size =
+      decoded.surface ? PixelSize{decoded.surface->w, decoded.surface->h} : PixelSize{0, 0};
   if (decoded.surface) SDL_FreeSurface(decoded.surface);
   if (!texture) {
     if (reported_.insert(file).second) {
       std::cerr << "cannot load image " << path.string() << ": "
                 << (decoded.surface ? SDL_GetError() : decoded.error.c_str()) << '\n';
     }
-    return nullptr;
+    return {};
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  return {texture, size, reduced, opaque};
 }
 
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sdl/image_decoder.h"
+#include "platform/services/system_services.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,7 +19,10 @@ std::string hiResName(const std::string& file);
 
 // Image files from the asset folder as textures, loaded when first drawn and kept while some
 // object on the stage still shows the file. With hiRes the "@2x" file is taken where one
-// exists. A file that cannot be loaded is reported once and drawn as nothing.
+// exists. A file shown smaller than it is, with linear sampling, is scaled down once to the
+// pixels it covers, so that each frame copies rather than resamples it (and it takes less
+// memory); shown larger later (a button that grows), it is loaded again at the new size. A
+// file that cannot be loaded is reported once and drawn as nothing.
 class ImageTextures {
  public:
   // `decoder` may already be decoding the first screen's files.
@@ -30,7 +34,10 @@ class ImageTextures {
 
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
-  SDL_Texture* get(const std::string& file);
+  // The texture of `file` for drawing it over `pixels` (0 x 0: at its own size).
+  SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true);
+  // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
+  bool opaque(const std::string& file) const;
   // Frees the textures of files not in `live` (no object on the stage shows them any more).
   void keepOnly(const std::set<std::string>& live);
   // Forgets every texture (the render device was reset); they load again when next drawn.
@@ -39,13 +46,20 @@ class ImageTextures {
   std::size_t size() const { return textures_.size(); }
 
  private:
-  SDL_Texture* load(const std::string& file);
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    PixelSize size;        // the texture's
+    bool reduced = false;  // smaller than the file
+    bool opaque = false;
+  };
+
+  Entry load(const std::string& file, PixelSize pixels, bool linear);
 
   SDL_Renderer* renderer_;
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::map<std::string, SDL_Texture*> textures_;
+  std::map<std::string, Entry> textures_;
   std::set<std::string> reported_;
 };
 

@@ -15,7 +15,8 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontLibrary& fonts,
                              std::unique_ptr<ImageDecoder> decoder)
     : renderer_(renderer),
       images_(renderer, std::move(assetDir), hiRes, std::move(decoder)),
-      texts_(renderer, fonts) {}
+      texts_(renderer, fonts),
+      shapes_(renderer) {}
 
 Letterbox StageRenderer::letterbox(const Stage& stage) const {
   int w = 0, h = 0;
@@ -36,17 +37,19 @@ void StageRenderer::draw(const Stage& stage) {
                       static_cast<int>(std::lround(area.width)),
                       static_cast<int>(std::lround(area.height))};
   SDL_RenderSetClipRect(renderer_, &clip);
-  DrawVisitor visitor(renderer_, images_, texts_,
+  DrawVisitor visitor(renderer_, images_, texts_, shapes_,
                       Transform{box.scale, box.scale, box.offsetX, box.offsetY});
   stage.root().accept(visitor);
   SDL_RenderSetClipRect(renderer_, nullptr);
   images_.keepOnly(contents.images);
   texts_.keepOnly(contents.texts);
+  shapes_.keepOnly(contents.rects);
 }
 
 void StageRenderer::deviceReset() {
   images_.clear();
   texts_.clear();
+  shapes_.clear();
 }
 
 }  // namespace platform::sdl

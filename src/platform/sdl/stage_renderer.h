@@ -6,6 +6,7 @@
 #include "platform/display/stage.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/shape_textures.h"
 #include "platform/sdl/text_textures.h"
 
 struct SDL_Renderer;
@@ -36,6 +37,7 @@ class StageRenderer {
   SDL_Renderer* renderer_;
   ImageTextures images_;
   TextTextures texts_;
+  ShapeTextures shapes_;
 };
 
 }  // namespace platform::sdl
