@@ -102,8 +102,10 @@ void DrawVisitor::visit(const RoundedRect& rect) {
   const SDL_FRect dest = pixelRect(t, {}, rect.size());
   const PixelSize pixels{static_cast<int>(std::lround(dest.w)),
                          static_cast<int>(std::lround(dest.h))};
-  if (SDL_Texture* shape = shapes_.get(rect, pixels, static_cast<int>(std::lround(radiusPixels)))) {
-    drawTexture(renderer_, shape, dest, t, rect.tint(), alpha);
+  const std::uint32_t argb = (std::uint32_t{channel(rect.alpha())} << 24) | packRgb(rect.tint());
+  if (SDL_Texture* shape =
+          shapes_.get(rect, pixels, static_cast<int>(std::lround(radiusPixels)), argb)) {
+    drawTexture(renderer_, shape, dest, t, kWhite, alpha_);
     return;
   }
   const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), 2, 16);

@@ -24,14 +24,15 @@ ShapeTextures::~ShapeTextures() {
   clear();
 }
 
-SDL_Texture* ShapeTextures::get(const RoundedRect& owner, PixelSize size, int radius) {
+SDL_Texture* ShapeTextures::get(const RoundedRect& owner, PixelSize size, int radius,
+                                std::uint32_t argb) {
   if (size.width <= 0 || size.height <= 0) return nullptr;
   Entry& entry = entries_[&owner];
   if (entry.texture && entry.size.width == size.width && entry.size.height == size.height &&
       entry.radius == radius)
     return entry.texture;
   if (entry.texture) SDL_DestroyTexture(entry.texture);
-  entry = {size, radius, make(size, radius)};
+  entry = {size, radius, argb, make(size, radius, argb)};
   return entry.texture;
 }
 
@@ -53,19 +54,21 @@ void ShapeTextures::clear() {
   entries_.clear();
 }
 
-SDL_Texture* ShapeTextures::make(PixelSize size, int radius) const {
+SDL_Texture* ShapeTextures::make(PixelSize size, int radius, std::uint32_t argb) const {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   const double hw = size.width / 2.0, hh = size.height / 2.0;
   const double r = std::clamp(static_cast<double>(radius), 0.0, std::min(hw, hh));
+  const double opacity = static_cast<double>(argb >> 24);
+  const Uint32 rgb = argb & 0xFFFFFFu;
   for (int y = 0; y < size.height; ++y) {
     auto* row =
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
     const double py = y + 0.5 - hh;
     for (int x = 0; x < size.width; ++x) {
       const double a = coverage(x + 0.5 - hw, py, hw, hh, r);
-      row[x] = (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xFFFFFFu;
+      row[x] = (static_cast<Uint32>(std::lround(a * opacity)) << 24) | rgb;
     }
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
