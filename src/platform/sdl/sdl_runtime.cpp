@@ -46,8 +46,7 @@ struct RunParts {
 };
 
 int runInWindow(const LaunchOptions& options, const Game& game,
-                const std::optional<ParsedScript>& script) {
-  StartupTimes times;
+                const std::optional<ParsedScript>& script, StartupTimes& times) {
   const std::filesystem::path assetDir = options.assets.value_or("assets");
   auto decoder = std::make_unique<ImageDecoder>();
   if (!headless(options)) {
@@ -92,7 +91,6 @@ int runInWindow(const LaunchOptions& options, const Game& game,
   loop.exitAfterFirstFrame();
   const int status = loop.run();
   times.mark("first-frame");
-  times.write(std::cerr);
   return status;
 }
 
@@ -109,13 +107,18 @@ int run(const LaunchOptions& options, const Game& game) {
     }
   }
   setVideoHints(options);
+  StartupTimes times;
   int status = 1;
   try {
-    status = runInWindow(options, game, script);
+    status = runInWindow(options, game, script, times);
   } catch (const std::exception& error) {
     std::cerr << game.description.command << ": " << error.what() << '\n';
   }
   SDL_Quit();
+  if (options.exitAfterFirstFrame) {
+    times.mark("teardown");
+    times.write(std::cerr);
+  }
   return status;
 }
 

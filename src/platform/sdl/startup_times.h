@@ -7,8 +7,8 @@
 
 namespace platform::sdl {
 
-// Where a launch's time goes: the real time of each start-up step up to the first frame, for
-// --exit-after-first-frame to report.
+// Where a launch's time goes: the real time of each start-up step up to the first frame, and
+// of the teardown after it, for --exit-after-first-frame to report.
 class StartupTimes {
  public:
   using Clock = std::chrono::steady_clock;
