@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/sdl/image_textures.h"
@@ -9,6 +10,9 @@
 namespace platform::sdl {
 
 namespace {
+
+// Enough to decode a screen's few images side by side.
+constexpr unsigned kWorkers = 4;
 
 ImageDecoder::Decoded decode(const std::filesystem::path& path) {
   SDL_Surface* surface = IMG_Load(path.string().c_str());
@@ -31,17 +35,50 @@ std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const
 ImageDecoder::ImageDecoder() {
   // The decoders' libraries are loaded here, once, rather than by racing workers.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  for (unsigned i = 0; i < std::min(kWorkers, cores); ++i)
+    workers_.emplace_back([this] { work(); });
 }
 
 ImageDecoder::~ImageDecoder() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  jobs_.clear();  // never started: their futures now hold a broken promise
   for (auto& [path, result] : pending_) {
-    if (SDL_Surface* surface = result.get().surface) SDL_FreeSurface(surface);
+    try {
+      if (SDL_Surface* surface = result.get().surface) SDL_FreeSurface(surface);
+    } catch (const std::future_error&) {
+    }
   }
 }
 
 void ImageDecoder::start(const std::filesystem::path& path) {
   if (pending_.contains(path)) return;
-  pending_.emplace(path, std::async(std::launch::async, decode, path));
+  Job job{path, {}};
+  pending_.emplace(path, job.result.get_future());
+  {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void ImageDecoder::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job.result.set_value(decode(job.path));
+  }
 }
 
 ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {

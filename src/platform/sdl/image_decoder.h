@@ -1,9 +1,14 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -15,7 +20,9 @@ std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const
 
 // Image files decoded on worker threads ahead of their first draw, so that a screen's images
 // decode side by side, and the first screen's while the window opens. Only decoding runs on
-// the workers; textures are made on the thread that draws.
+// the workers; textures are made on the thread that draws. The workers are few and live as
+// long as the decoder: each new thread would take an allocator arena of its own and keep the
+// memory it freed, so a thread per file made the process grow game after game.
 class ImageDecoder {
  public:
   struct Decoded {
@@ -24,7 +31,7 @@ class ImageDecoder {
   };
 
   ImageDecoder();
-  ~ImageDecoder();  // waits for the workers, frees what nobody took
+  ~ImageDecoder();  // stops the workers, frees what nobody took
   ImageDecoder(const ImageDecoder&) = delete;
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
@@ -36,7 +43,19 @@ class ImageDecoder {
   Decoded take(const std::filesystem::path& path);
 
  private:
+  struct Job {
+    std::filesystem::path path;
+    std::promise<Decoded> result;
+  };
+
+  void work();
+
   std::map<std::filesystem::path, std::future<Decoded>> pending_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace platform::sdl
