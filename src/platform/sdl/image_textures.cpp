@@ -10,17 +10,26 @@ namespace platform::sdl {
 namespace {
 
 // `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
-// it is not at least a tenth larger than that both ways.
-SDL_Surface* reducedTo(SDL_Surface* image, PixelSize pixels) {
+// it is not at least a tenth larger than that both ways. `image` may be replaced on the way
+// by its copy in the stretch's pixel format.
+SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels) {
   if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
   if (image->w * 10 < pixels.width * 11 || image->h * 10 < pixels.height * 11) return nullptr;
-  SDL_Surface* source = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_Surface* target =
       SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  const bool scaled =
-      source && target && SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
-  SDL_FreeSurface(source);
-  if (scaled) return target;
+  if (!target) return nullptr;
+  if (image->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // The stretch wants both in one format; the file's own pixels go at once, to keep the
+    // peak down.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+      SDL_FreeSurface(target);
+      return nullptr;
+    }
+    SDL_FreeSurface(image);
+    image = converted;
+  }
+  if (SDL_SoftStretchLinear(image, nullptr, target, nullptr) == 0) return target;
   SDL_FreeSurface(target);
   return nullptr;
 }

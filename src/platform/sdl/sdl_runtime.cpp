@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <optional>
 
@@ -21,6 +24,15 @@
 namespace platform::sdl {
 
 namespace {
+
+// Pixel buffers of a screen's size come and go with every screen. glibc serves them with mmap
+// until the first is freed, then raises its threshold and keeps later ones in the heap, which
+// does not shrink: a fixed threshold gives each one back to the system when it is freed.
+void keepLargeBuffersMapped() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 // Everything that lives for the run, declared so that each part outlives what uses it: the
 // window before the renderer's textures, the fonts before the engine that measures with them,
@@ -97,6 +109,7 @@ int runInWindow(const LaunchOptions& options, const Game& game,
 }  // namespace
 
 int run(const LaunchOptions& options, const Game& game) {
+  keepLargeBuffersMapped();
   std::optional<ParsedScript> script;
   if (options.script) {
     script = loadScript(*options.script, std::cerr);
