@@ -84,6 +84,16 @@ void ImageDecoder::work() {
 ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
   const auto found = pending_.find(path);
   if (found == pending_.end()) return decode(path);
+  {
+    // Still queued behind the others: decoding it here is sooner than waiting for a worker.
+    const std::lock_guard lock(mutex_);
+    const auto queued = std::ranges::find(jobs_, path, &Job::path);
+    if (queued != jobs_.end()) {
+      jobs_.erase(queued);
+      pending_.erase(found);
+      return decode(path);
+    }
+  }
   Decoded decoded = found->second.get();
   pending_.erase(found);
   return decoded;

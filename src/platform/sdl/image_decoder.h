@@ -38,8 +38,8 @@ class ImageDecoder {
   // Starts decoding `path` unless it is under way already.
   void start(const std::filesystem::path& path);
   bool started(const std::filesystem::path& path) const { return pending_.contains(path); }
-  // The decoded image of `path` (waiting for it; decoding it here if it was never started),
-  // the surface then owned by the caller.
+  // The decoded image of `path` (waiting for a worker that is on it; decoding it here if no
+  // worker has started it), the surface then owned by the caller.
   Decoded take(const std::filesystem::path& path);
 
  private:

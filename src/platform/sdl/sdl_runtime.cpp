@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <exception>
+#include <iostream>
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <iostream>
-#include <optional>
 
 #include "platform/sdl/data_dir.h"
 #include "platform/sdl/font_library.h"
