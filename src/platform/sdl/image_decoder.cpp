@@ -99,4 +99,24 @@ ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
   return decoded;
 }
 
+void ImageDecoder::keepOnly(const std::set<std::filesystem::path>& keep) {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (keep.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    bool queued = false;
+    {
+      const std::lock_guard lock(mutex_);
+      const auto job = std::ranges::find(jobs_, it->first, &Job::path);
+      queued = job != jobs_.end();
+      if (queued) jobs_.erase(job);
+    }
+    if (!queued) {
+      if (SDL_Surface* surface = it->second.get().surface) SDL_FreeSurface(surface);
+    }
+    it = pending_.erase(it);
+  }
+}
+
 }  // namespace platform::sdl

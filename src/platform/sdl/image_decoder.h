@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,9 +39,13 @@ class ImageDecoder {
   // Starts decoding `path` unless it is under way already.
   void start(const std::filesystem::path& path);
   bool started(const std::filesystem::path& path) const { return pending_.contains(path); }
+  // Nothing started is waiting to be taken.
+  bool empty() const { return pending_.empty(); }
   // The decoded image of `path` (waiting for a worker that is on it; decoding it here if no
   // worker has started it), the surface then owned by the caller.
   Decoded take(const std::filesystem::path& path);
+  // Drops the decoding of every started path not in `keep` (what it was for has gone).
+  void keepOnly(const std::set<std::filesystem::path>& keep);
 
  private:
   struct Job {
