@@ -62,6 +62,23 @@ TEST_F(RendererCacheTest, TexturesLoadOnFirstDrawAndGoWithTheLastObjectShowingTh
   EXPECT_EQ(renderer.images().size(), 0u);
 }
 
+// Each opacity an image is shown at has a texture of its own, freed with its last object.
+TEST_F(RendererCacheTest, AFileShownAtTwoOpacitiesHasTwoTextures) {
+  auto view = screen();
+  auto faint = std::make_shared<platform::Image>("white.png", Size{64, 64});
+  faint->setAlpha(0.4);
+  view->insert(faint);
+  view->insert(std::make_shared<platform::Image>("white.png", Size{64, 64}));
+  draw();
+  EXPECT_EQ(renderer.images().size(), 2u);
+  faint->remove();
+  draw();
+  EXPECT_EQ(renderer.images().size(), 2u) << "freed with the file's last object, not before";
+  view->remove();
+  draw();
+  EXPECT_EQ(renderer.images().size(), 0u);
+}
+
 TEST_F(RendererCacheTest, ATextIsRasterisedOncePerChangeOfWhatItShows) {
   auto view = screen();
   auto text = addText(*view, "TAVIN");

@@ -21,8 +21,10 @@ std::string hiResName(const std::string& file);
 // object on the stage still shows the file. With hiRes the "@2x" file is taken where one
 // exists. A file shown smaller than it is, with linear sampling, is scaled down once to the
 // pixels it covers, so that each frame copies rather than resamples it (and it takes less
-// memory); shown larger later (a button that grows), it is loaded again at the new size. A
-// file that cannot be loaded is reported once and drawn as nothing.
+// memory); shown larger later (a button that grows), it is loaded again at the new size. An
+// image's own opacity (the faint photo behind a question) is made part of its texture, so that
+// a still frame copies it without modulating every pixel. A file that cannot be loaded is
+// reported once and drawn as nothing.
 class ImageTextures {
  public:
   // `decoder` may already be decoding the first screen's files.
@@ -34,15 +36,17 @@ class ImageTextures {
 
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
-  // The texture of `file` for drawing it over `pixels` (0 x 0: at its own size).
-  SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true);
+  // The texture of `file` at `opacity` (0..255) for drawing it over `pixels` (0 x 0: at its
+  // own size).
+  SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true,
+                   int opacity = 255);
   // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
   bool opaque(const std::string& file) const;
   // Frees the textures of files not in `live` (no object on the stage shows them any more).
   void keepOnly(const std::set<std::string>& live);
   // Forgets every texture (the render device was reset); they load again when next drawn.
   void clear();
-  // How many files are held, for tests.
+  // How many textures are held (a file at each opacity it is shown at), for tests.
   std::size_t size() const { return textures_.size(); }
 
  private:
@@ -53,13 +57,15 @@ class ImageTextures {
     bool opaque = false;
   };
 
-  Entry load(const std::string& file, PixelSize pixels, bool linear);
+  using Key = std::pair<std::string, int>;  // file, opacity
+
+  Entry load(const std::string& file, PixelSize pixels, bool linear, int opacity);
 
   SDL_Renderer* renderer_;
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::map<std::string, Entry> textures_;
+  std::map<Key, Entry> textures_;
   std::set<std::string> reported_;
 };
 
