@@ -18,6 +18,8 @@ platform::GameDescription gameDescription() {
                 {"arial", "Liberation Sans", "Regular"}},
       // Channels 0..16 are the game's numbered plays; free plays must never cut one off.
       .reservedChannels = 17,
+      // The title's images (src/scenes/start_scene.cpp), bottom first.
+      .firstImages = {"startPage.png", "title.png", "tavin5.jpg", "start.png", "review-button.png"},
   };
 }
 

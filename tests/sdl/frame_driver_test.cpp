@@ -115,6 +115,25 @@ TEST_F(FrameDriverTest, DrawsOnlyWhenTheStageOrTheWindowAsksForIt) {
   EXPECT_TRUE(driver.needsDraw());
 }
 
+// The loop sleeps as long as this says: it must never sleep through work that is due.
+TEST_F(FrameDriverTest, SleepsUntilTheNextWorkAndForEverWhenNoneIsDue) {
+  EXPECT_EQ(driver.idleTime(), Millis{0}) << "the first frame is still to be drawn";
+  driver.drawn();
+  EXPECT_EQ(driver.idleTime(), std::nullopt) << "nothing moves and nothing is due";
+
+  engine.scheduler.after(Millis{1200}, [] {});
+  driver.frame(Millis{200});
+  EXPECT_EQ(driver.idleTime(), Millis{1000}) << "until the timer";
+
+  engine.scheduler.tween(engine.stage.scenes().children().front(), {.alpha = 0.0}, Millis{500});
+  EXPECT_EQ(driver.idleTime(), Millis{0}) << "something moves: every frame";
+
+  send(InputKind::Pause);
+  EXPECT_EQ(driver.idleTime(), std::nullopt) << "in the background only events wake it";
+  send(InputKind::Resume);
+  EXPECT_EQ(driver.idleTime(), Millis{0});
+}
+
 TEST_F(FrameDriverTest, QuitIsRequestedOnlyByAQuitEvent) {
   send(InputKind::Pause);
   send(InputKind::Resume);

@@ -88,7 +88,8 @@ class RuntimeTest : public testing::Test {
                                         .appName = "RuntimeTest",
                                         .shownAdNetwork = "video",
                                         .fonts = {},
-                                        .reservedChannels = 4};
+                                        .reservedChannels = 4,
+                                        .firstImages = {}};
   std::function<void(platform::Engine&, platform::Services&)> onStart;
   std::function<void()> onStop;
   int startStatus = 0;

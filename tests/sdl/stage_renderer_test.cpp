@@ -200,6 +200,19 @@ TEST_F(StageRendererTest, GroupsPassTheirTransformAndOpacityToChildren) {
   EXPECT_TRUE(colourIs(image, pixel({575, 600}), {0, 0, 0}));
 }
 
+// An image's own opacity and its group's multiply: 0.5 x 0.5 of white over black.
+TEST_F(StageRendererTest, AnImagesOwnOpacityCombinesWithItsGroups) {
+  auto group = add<platform::Group>(stage.scenes(), {0, 0});
+  group->setAlpha(0.5);
+  add<platform::Image>(*group, {200, 300}, "white.png", Size{100, 100})->setAlpha(0.5);
+  add<platform::Image>(stage.scenes(), {600, 300}, "white.png", Size{100, 100})->setAlpha(0.25);
+  add<platform::Image>(stage.scenes(), {400, 800}, "white.png", Size{100, 100});
+  const PixelImage image = render();
+  EXPECT_TRUE(colourIs(image, pixel({200, 300}), {64, 64, 64}));
+  EXPECT_TRUE(colourIs(image, pixel({600, 300}), {64, 64, 64}));
+  EXPECT_TRUE(colourIs(image, pixel({400, 800}), {255, 255, 255}));
+}
+
 TEST_F(StageRendererTest, RoundedRectFillsInsideItsRoundedCorners) {
   // 400 x 300 about (400, 600): x 200..600, y 450..750, corners of radius 80.
   add<platform::RoundedRect>(stage.scenes(), {400, 600}, Size{400, 300}, 80.0)->setTint({0, 1, 0});

@@ -12,6 +12,7 @@ TEST(LaunchOptions, DefaultsAreAPlainWindowedLaunch) {
   EXPECT_EQ(parsed.options.size.height, 800);
   EXPECT_FALSE(parsed.options.demoAds);
   EXPECT_FALSE(parsed.options.seed);
+  EXPECT_FALSE(parsed.options.exitAfterFirstFrame);
 }
 
 TEST(LaunchOptions, EveryOptionIsRead) {
@@ -37,12 +38,23 @@ TEST(LaunchOptions, EveryOptionIsRead) {
   EXPECT_EQ(o.assets, "a");
 }
 
+TEST(LaunchOptions, ExitAfterFirstFrameIsForAWindowRun) {
+  const auto parsed =
+      platform::parseLaunchOptions({"--size", "720x1280", "--exit-after-first-frame"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.exitAfterFirstFrame);
+}
+
 TEST(LaunchOptions, BadCommandLinesAreNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--size", "450"}, "--size"},       {{"--size", "0x800"}, "--size"},
-      {{"--size", "450x800px"}, "--size"}, {{"--seed", "-1"}, "--seed"},
-      {{"--seed", "abc"}, "--seed"},       {{"--trace"}, "--trace"},
+      {{"--size", "450"}, "--size"},
+      {{"--size", "0x800"}, "--size"},
+      {{"--size", "450x800px"}, "--size"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "abc"}, "--seed"},
+      {{"--trace"}, "--trace"},
       {{"--fullscreen"}, "--fullscreen"},
+      {{"--exit-after-first-frame", "--script", "s.txt"}, "--exit-after-first-frame"},
   };
   for (const auto& [args, named] : cases) {
     SCOPED_TRACE(named);

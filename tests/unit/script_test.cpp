@@ -109,6 +109,9 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"move nan nan\n", 1},
       {"release 0 -1e300\n", 1},
       {"tap 100001 5\n", 1},
+      {"live now\n", 1},
+      {"wait 10\nlive\nwait 10\n", 3},
+      {"live\n# a comment may follow\n\nlive\n", 4},
   };
   for (const auto& [text, line] : cases) {
     SCOPED_TRACE(text);
@@ -151,6 +154,17 @@ TEST(Script, BadLinesAreQuotedShortened) {
   EXPECT_EQ(platform::runScript(parse("tap " + std::string(5000, 'n') + "\n"), host, errors), 2);
   EXPECT_EQ(errors.str(),
             "script line 1: no visible object named " + std::string(60, 'n') + "...\n");
+}
+
+TEST(Script, LiveEndsTheScriptAndIsNoCommand) {
+  RecordingHost host;
+  const auto script = parse("wait 10\nlive\n# nothing after it\n");
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  EXPECT_TRUE(script.endsLive);
+  EXPECT_FALSE(parse("wait 10\n").endsLive);
+  std::ostringstream errors;
+  EXPECT_EQ(platform::runScript(script, host, errors), 0);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"advance 10"});
 }
 
 TEST(Script, TapOnAMissingNameStopsTheRunAtThatLine) {

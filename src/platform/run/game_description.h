@@ -22,6 +22,8 @@ struct GameDescription {
   std::string shownAdNetwork;
   std::vector<FontStandIn> fonts;
   int reservedChannels = 0;  // sound channels kept for numbered plays, below the free pool
+  // The image files the first screen shows: decoded on worker threads while the window opens.
+  std::vector<std::string> firstImages;
 };
 
 }  // namespace platform

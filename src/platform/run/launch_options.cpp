@@ -58,6 +58,8 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
       parsed.options.window = true;
     } else if (arg == "--demo-ads") {
       parsed.options.demoAds = true;
+    } else if (arg == "--exit-after-first-frame") {
+      parsed.options.exitAfterFirstFrame = true;
     } else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
       if (i + 1 >= args.size()) {
         parsed.error = arg + " needs a value";
@@ -72,6 +74,10 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
       return parsed;
     }
   }
+  // A scripted run has its own end; the first frame is the window run's.
+  if (parsed.options.exitAfterFirstFrame && parsed.options.script) {
+    parsed.error = "--exit-after-first-frame is for a window run, not with --script";
+  }
   return parsed;
 }
 
@@ -80,7 +86,8 @@ std::string launchUsage(const std::string& command) {
   const std::string indent(head.size(), ' ');
   return head + "[--script FILE [--window]] [--trace FILE|-] [--data-dir DIR]\n" + indent +
          "[--size WxH] [--platform-name NAME] [--platform-version TEXT]\n" + indent +
-         "[--demo-ads] [--seed N] [--settings FILE] [--assets DIR]\n";
+         "[--demo-ads] [--seed N] [--settings FILE] [--assets DIR]\n" + indent +
+         "[--exit-after-first-frame]\n";
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ struct LaunchOptions {
   std::optional<std::uint64_t> seed;           // --seed N
   std::optional<std::string> settings;         // --settings FILE
   std::optional<std::string> assets;           // --assets DIR
+  bool exitAfterFirstFrame = false;            // --exit-after-first-frame: for timing launches
 };
 
 struct ParsedOptions {

@@ -91,6 +91,15 @@ ParsedScript parseScript(std::istream& in) {
     ++lineNumber;
     const auto w = words(line);
     if (w.empty() || w[0].starts_with('#')) continue;
+    if (script.endsLive || (w[0] == "live" && w.size() > 1)) {
+      script.errorLine = lineNumber;
+      script.error = script.endsLive ? "nothing may follow live" : "live takes nothing";
+      return script;
+    }
+    if (w[0] == "live") {
+      script.endsLive = true;
+      continue;
+    }
     std::string error;
     ScriptAction action = parseLine(w, error);
     if (!error.empty()) {

@@ -49,6 +49,8 @@ struct ParsedScript {
   std::vector<ScriptLine> lines;
   int errorLine = 0;  // 0 when the whole script parsed
   std::string error;
+  // Ended by `live`: once played, the window goes on as a window run, in real time.
+  bool endsLive = false;
 };
 
 // Limits on what a script may ask, so that no line can make a run last for days or move a

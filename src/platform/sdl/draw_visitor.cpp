@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/image_textures.h"
+#include "platform/sdl/shape_textures.h"
 #include "platform/sdl/text_textures.h"
 
 namespace platform::sdl {
@@ -79,13 +80,20 @@ void DrawVisitor::visit(const Group& group) {
 void DrawVisitor::visit(const Image& image) {
   const double alpha = alpha_ * image.alpha();
   if (!image.isVisible() || alpha <= 0) return;
-  SDL_Texture* texture = images_.get(image.file());
+  const Transform t = transform_.then(image.localTransform());
+  const SDL_FRect dest = pixelRect(t, {}, image.size());
+  const bool linear = image.filter() == ImageFilter::Linear;
+  // The image's own opacity is in its texture; only the groups' (a fade) is applied here.
+  const int opacity = channel(image.alpha());
+  SDL_Texture* texture = images_.get(
+      image.file(), {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
+      linear, opacity);
   if (!texture) return;
   // Textures are shared between images of the same file, so the mode is set per draw.
-  SDL_SetTextureScaleMode(
-      texture, image.filter() == ImageFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  const Transform t = transform_.then(image.localTransform());
-  drawTexture(renderer_, texture, pixelRect(t, {}, image.size()), t, image.tint(), alpha);
+  SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const bool solid = alpha_ >= 1 && opacity == 255 && images_.opaque(image.file());
+  SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  drawTexture(renderer_, texture, dest, t, image.tint(), alpha_);
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {
@@ -93,6 +101,15 @@ void DrawVisitor::visit(const RoundedRect& rect) {
   if (!rect.isVisible() || alpha <= 0) return;
   const Transform t = transform_.then(rect.localTransform());
   const double radiusPixels = rect.radius() * std::max(std::abs(t.sx), std::abs(t.sy));
+  const SDL_FRect dest = pixelRect(t, {}, rect.size());
+  const PixelSize pixels{static_cast<int>(std::lround(dest.w)),
+                         static_cast<int>(std::lround(dest.h))};
+  const std::uint32_t argb = (std::uint32_t{channel(rect.alpha())} << 24) | packRgb(rect.tint());
+  if (SDL_Texture* shape =
+          shapes_.get(rect, pixels, static_cast<int>(std::lround(radiusPixels)), argb)) {
+    drawTexture(renderer_, shape, dest, t, kWhite, alpha_);
+    return;
+  }
   const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), 2, 16);
   const Color& c = rect.tint();
   const SDL_Color color{channel(c.r), channel(c.g), channel(c.b), channel(alpha)};
@@ -122,8 +139,9 @@ void DrawVisitor::visit(const Text& text) {
   const Size box = text.size();
   const double lineHeight = box.height / static_cast<double>(lines.size());
   const std::uint32_t rgb = packRgb(text.tint());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextTexture line = texts_.get(text.font(), pixelSize, lines[i], rgb);
+  const auto& textures = texts_.get(text, {text.font(), pixelSize, lines, rgb});
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    const TextTexture& line = textures[i];
     if (!line.texture) continue;
     // Drawn at its own pixel size, so the glyphs stay sharp; only a non-uniform scale stretches.
     const Point centre =

@@ -7,6 +7,7 @@ struct SDL_Renderer;
 namespace platform::sdl {
 
 class ImageTextures;
+class ShapeTextures;
 class TextTextures;
 
 // Draws one display tree into the renderer. It starts from the transform that maps content
@@ -14,8 +15,12 @@ class TextTextures;
 class DrawVisitor : public DisplayVisitor {
  public:
   DrawVisitor(SDL_Renderer* renderer, ImageTextures& images, TextTextures& texts,
-              Transform toPixels)
-      : renderer_(renderer), images_(images), texts_(texts), transform_(toPixels) {}
+              ShapeTextures& shapes, Transform toPixels)
+      : renderer_(renderer),
+        images_(images),
+        texts_(texts),
+        shapes_(shapes),
+        transform_(toPixels) {}
 
   void visit(const Group& group) override;
   void visit(const Image& image) override;
@@ -26,6 +31,7 @@ class DrawVisitor : public DisplayVisitor {
   SDL_Renderer* renderer_;
   ImageTextures& images_;
   TextTextures& texts_;
+  ShapeTextures& shapes_;
   Transform transform_;  // the parent's units to pixels
   double alpha_ = 1;     // the parent's opacity on screen
 };

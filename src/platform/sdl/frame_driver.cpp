@@ -1,5 +1,7 @@
 #include "platform/sdl/frame_driver.h"
 
+#include <algorithm>
+
 namespace platform::sdl {
 
 void FrameDriver::handle(const InputEvent& event, const Letterbox& box) {
@@ -35,6 +37,14 @@ void FrameDriver::handle(const InputEvent& event, const Letterbox& box) {
 void FrameDriver::frame(Millis elapsed) {
   if (paused_ || elapsed <= Millis{0}) return;
   engine_.scheduler.advanceTo(engine_.clock.now() + elapsed);
+}
+
+std::optional<Millis> FrameDriver::idleTime() const {
+  if (paused_) return std::nullopt;
+  if (needsDraw() || engine_.scheduler.hasTweens()) return Millis{0};
+  const auto due = engine_.scheduler.nextTimerDue();
+  if (!due) return std::nullopt;
+  return std::max(Millis{0}, *due - engine_.clock.now());
 }
 
 void FrameDriver::pause() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/scene/clock.h"
@@ -31,9 +32,14 @@ class FrameDriver {
 
   bool paused() const { return paused_; }
   bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
   // Something on the stage changed since the last drawn frame, or the window needs it.
   bool needsDraw() const { return !paused_ && redraw_.needed(); }
   void drawn() { redraw_.drawn(); }
+  // How long the loop may sleep before a frame has work again: nothing while a frame must be
+  // drawn or something moves, the time to the next timer, or no limit (until an event comes)
+  // when nothing is due, and always in the background.
+  std::optional<Millis> idleTime() const;
 
  private:
   void pause();

@@ -10,13 +10,6 @@
 
 namespace platform::sdl {
 
-namespace {
-
-// In the background nothing is due, but a check now and then costs nothing.
-constexpr Millis kPausedWait{250};
-
-}  // namespace
-
 FrameLoop::FrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
     : engine_(engine),
       window_(window),
@@ -33,12 +26,15 @@ FrameLoop::FrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer,
 int FrameLoop::run() {
   last_ = RealClock::now();
   RealClock::time_point next = last_;
+  RealClock::time_point stepped = last_ - period_;
   while (!driver_.quitRequested()) {
-    waitUntil(next);
+    // An event may have work for the next frame, which still keeps to the frame rate.
+    if (waitUntil(next)) next = std::min(next, stepped + period_);
     const RealClock::time_point now = RealClock::now();
     if (driver_.quitRequested() || now < next) continue;
     step();
-    next = std::max(next + period_, now);
+    stepped = now;
+    next = nextFrame(now);
   }
   return 0;
 }
@@ -49,11 +45,27 @@ void FrameLoop::step() {
   if (!driver_.quitRequested()) frame(RealClock::now());
 }
 
-void FrameLoop::waitUntil(RealClock::time_point next) {
-  const auto left = std::chrono::ceil<Millis>(next - RealClock::now());
-  const Millis wait = driver_.paused() ? kPausedWait : std::max(left, Millis{0});
+FrameLoop::RealClock::time_point FrameLoop::nextFrame(RealClock::time_point now) const {
+  const std::optional<Millis> idle = driver_.idleTime();
+  if (!idle) return RealClock::time_point::max();
+  return now + std::max(period_, std::chrono::duration_cast<RealClock::duration>(*idle));
+}
+
+bool FrameLoop::waitUntil(RealClock::time_point next) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) handle(event);
+  int got = 0;
+  if (next == RealClock::time_point::max()) {
+    got = SDL_WaitEvent(&event);
+  } else {
+    const auto left = std::chrono::ceil<Millis>(next - RealClock::now());
+    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max(left, Millis{0}).count()));
+  }
+  if (got == 0) return false;
+  // After a long sleep the clock catches up first, so that what the event starts is timed
+  // from now.
+  advanceClock(RealClock::now());
+  handle(event);
+  return true;
 }
 
 void FrameLoop::handle(const SDL_Event& event) {
@@ -64,14 +76,19 @@ void FrameLoop::handle(const SDL_Event& event) {
   if (wasPaused && !driver_.paused()) last_ = RealClock::now();
 }
 
-void FrameLoop::frame(RealClock::time_point now) {
+void FrameLoop::advanceClock(RealClock::time_point now) {
   const auto elapsed = std::chrono::floor<Millis>(now - last_);
   last_ += elapsed;  // the remainder carries over, so the clock does not drift
   driver_.frame(elapsed);
+}
+
+void FrameLoop::frame(RealClock::time_point now) {
+  advanceClock(now);
   if (!driver_.needsDraw()) return;
   renderer_.draw(engine_.stage);
   window_.present();
   driver_.drawn();
+  if (exitAfterFirstFrame_) driver_.requestQuit();
 }
 
 }  // namespace platform::sdl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/sdl/event_translator.h"
@@ -27,13 +28,19 @@ class FrameLoop {
   // A loop driven from outside (a browser's) calls this once per frame.
   void step();
   bool quitRequested() const { return driver_.quitRequested(); }
+  // Ends the run once the first frame has been presented (to time launches).
+  void exitAfterFirstFrame() { exitAfterFirstFrame_ = true; }
 
  private:
   using RealClock = std::chrono::steady_clock;
 
-  // Sleeps until `next` or the first event, which it handles.
-  void waitUntil(RealClock::time_point next);
+  // Sleeps until `next` (for ever at time_point::max()) or the first event, which it handles;
+  // true if one came.
+  bool waitUntil(RealClock::time_point next);
+  // When the frame after one stepped at `now` is due.
+  RealClock::time_point nextFrame(RealClock::time_point now) const;
   void handle(const SDL_Event& event);
+  void advanceClock(RealClock::time_point now);
   void frame(RealClock::time_point now);
 
   Engine& engine_;
@@ -43,6 +50,7 @@ class FrameLoop {
   FrameDriver driver_;
   RealClock::duration period_;
   RealClock::time_point last_;
+  bool exitAfterFirstFrame_ = false;
 };
 
 }  // namespace platform::sdl

@@ -1,17 +1,60 @@
 #include "platform/sdl/image_textures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <iostream>
-#include <system_error>
 #include <utility>
 
-#include "platform/files/bounded_read.h"
-#include "platform/files/image_size.h"
-
 namespace platform::sdl {
+
+namespace {
+
+// `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
+// it is not at least a tenth larger than that both ways. `image` may be replaced on the way
+// by its copy in the stretch's pixel format.
+SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
+  if (image->w * 10 < pixels.width * 11 || image->h * 10 < pixels.height * 11) return nullptr;
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!target) return nullptr;
+  if (image->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // The stretch wants both in one format; the file's own pixels go at once, to keep the
+    // peak down.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+      SDL_FreeSurface(target);
+      return nullptr;
+    }
+    SDL_FreeSurface(image);
+    image = converted;
+  }
+  if (SDL_SoftStretchLinear(image, nullptr, target, nullptr) == 0) return target;
+  SDL_FreeSurface(target);
+  return nullptr;
+}
+
+// Multiplies every pixel's alpha by opacity / 255, in ARGB8888 (`image` may be replaced by
+// its copy in that format). False when no copy could be made.
+bool fadedTo(SDL_Surface*& image, int opacity) {
+  if (image->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) return false;
+    SDL_FreeSurface(image);
+    image = converted;
+  }
+  for (int y = 0; y < image->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
+    for (int x = 0; x < image->w; ++x) {
+      const Uint32 alpha = (row[x] >> 24) * static_cast<Uint32>(opacity) / 255;
+      row[x] = (row[x] & 0xFFFFFFu) | (alpha << 24);
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string hiResName(const std::string& file) {
   const std::filesystem::path path(file);
@@ -19,37 +62,65 @@ std::string hiResName(const std::string& file) {
   return (path.parent_path() / name).generic_string();
 }
 
-ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path assetDir, bool hiRes)
-    : renderer_(renderer), assetDir_(std::move(assetDir)), hiRes_(hiRes) {}
+ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path assetDir, bool hiRes,
+                             std::unique_ptr<ImageDecoder> decoder)
+    : renderer_(renderer),
+      assetDir_(std::move(assetDir)),
+      hiRes_(hiRes),
+      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {}
 
 ImageTextures::~ImageTextures() {
   clear();
 }
 
-SDL_Texture* ImageTextures::get(const std::string& file) {
-  if (const auto found = textures_.find(file); found != textures_.end()) return found->second;
-  SDL_Texture* texture = load(file);
-  textures_.emplace(file, texture);  // a missing file is remembered as null: tried once
-  return texture;
+void ImageTextures::prepare(const std::set<std::string>& files) {
+  for (const std::string& file : files) {
+    const auto held = textures_.lower_bound({file, 0});
+    const bool loaded = held != textures_.end() && held->first.first == file;
+    if (!loaded) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
+  }
+}
+
+SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
+                                int opacity) {
+  const Key key{file, std::clamp(opacity, 0, 255)};
+  const auto found = textures_.find(key);
+  if (found != textures_.end()) {
+    const Entry& held = found->second;
+    // A tenth larger than a reduced texture starts to blur: load the file again for it.
+    const bool tooSmall = held.reduced && (pixels.width * 10 > held.size.width * 11 ||
+                                           pixels.height * 10 > held.size.height * 11);
+    if (!tooSmall) return held.texture;
+    if (held.texture) SDL_DestroyTexture(held.texture);
+    textures_.erase(found);
+  }
+  // A missing file is remembered as null: tried once.
+  return textures_.emplace(key, load(file, pixels, linear, key.second)).first->second.texture;
+}
+
+bool ImageTextures::opaque(const std::string& file) const {
+  const auto found = textures_.find({file, 255});
+  return found != textures_.end() && found->second.opaque;
+}
+
+void ImageTextures::keepOnly(const std::set<std::string>& live) {
+  if (!decoder_->empty()) {
+    std::set<std::filesystem::path> decoding;
+    for (const std::string& file : live) decoding.insert(imageFilePath(assetDir_, file, hiRes_));
+    decoder_->keepOnly(decoding);
+  }
+  std::erase_if(textures_, [&live](const auto& entry) {
+    if (live.contains(entry.first.first)) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
 }
 
 void ImageTextures::clear() {
-  for (const auto& [file, texture] : textures_) {
-    if (texture) SDL_DestroyTexture(texture);
+  for (const auto& [file, entry] : textures_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
   textures_.clear();
-}
-
-SDL_Texture* ImageTextures::load(const std::string& file) {
-  if (hiRes_) {
-    const std::filesystem::path doubled = assetDir_ / hiResName(file);
-    std::error_code error;
-    // A double-resolution file that cannot be used gives way to the plain one.
-    if (std::filesystem::exists(std::filesystem::symlink_status(doubled, error))) {
-      if (SDL_Texture* texture = loadFile(doubled)) return texture;
-    }
-  }
-  return loadFile(assetDir_ / file);
 }
 
 int ImageTextures::maxSide() const {
@@ -63,39 +134,55 @@ int ImageTextures::maxSide() const {
   return side;
 }
 
-SDL_Texture* ImageTextures::loadFile(const std::filesystem::path& path) {
-  const auto refuse = [&](const std::string& why) -> SDL_Texture* {
+SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
+  ImageDecoder::Decoded decoded = decoder_->take(path);
+  std::string problem = decoded.error;
+  if (decoded.surface) {
+    const int limit = maxSide();
+    if (decoded.surface->w <= limit && decoded.surface->h <= limit) return decoded.surface;
+    problem = std::to_string(decoded.surface->w) + " x " + std::to_string(decoded.surface->h) +
+              " pixels, more than the " + std::to_string(limit) + " a side that can be drawn";
+    SDL_FreeSurface(decoded.surface);
+  }
+  if (reported_.insert(path.string()).second) {
+    std::cerr << "cannot load image " << path.string() << ": " << problem << '\n';
+  }
+  return nullptr;
+}
+
+ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
+                                         int opacity) {
+  const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
+  ImageDecoder::Decoded decoded{decodeUsable(path), {}};
+  // A double-resolution file that cannot be used gives way to the plain one.
+  if (!decoded.surface && path != assetDir_ / file)
+    decoded.surface = decodeUsable(assetDir_ / file);
+  if (!decoded.surface) return {};
+  bool reduced = false;
+  const bool opaque = decoded.surface && opacity == 255 &&
+                      !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
+                      decoded.surface->format->palette == nullptr;
+  if (decoded.surface && linear) {
+    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels)) {
+      SDL_FreeSurface(decoded.surface);
+      decoded.surface = smaller;
+      reduced = true;
+    }
+  }
+  SDL_Texture* texture = nullptr;
+  if (opacity == 255 || fadedTo(decoded.surface, opacity)) {
+    texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+  }
+  const PixelSize size{decoded.surface->w, decoded.surface->h};
+  SDL_FreeSurface(decoded.surface);
+  if (!texture) {
     if (reported_.insert(path.string()).second) {
-      std::cerr << "cannot load image " << path.string() << ": " << why << '\n';
+      std::cerr << "cannot load image " << path.string() << ": " << SDL_GetError() << '\n';
     }
-    return nullptr;
-  };
-  const BoundedRead read = readBoundedFile(path, kMaxImageBytes);
-  if (read.problem != ReadProblem::none) return refuse(describe(read.problem));
-  const int limit = maxSide();
-  const auto tooLarge = [&](long width, long height) {
-    return refuse(std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels, more than the " + std::to_string(limit) + " a side that can be drawn");
-  };
-  // Checked before decoding, so a small file declaring a vast image is never unpacked.
-  if (const auto declared = declaredImageSize(read.bytes)) {
-    if (declared->width > limit || declared->height > limit) {
-      return tooLarge(declared->width, declared->height);
-    }
+    return {};
   }
-  SDL_RWops* source = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
-  SDL_Surface* surface = source ? IMG_Load_RW(source, 1) : nullptr;
-  if (!surface) return refuse(IMG_GetError());
-  if (surface->w > limit || surface->h > limit) {
-    const int width = surface->w, height = surface->h;
-    SDL_FreeSurface(surface);
-    return tooLarge(width, height);
-  }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (!texture) return refuse(SDL_GetError());
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  return {texture, size, reduced, opaque};
 }
 
 }  // namespace platform::sdl

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/display/stage_contents.h"
 #include "platform/sdl/draw_visitor.h"
 
 namespace platform::sdl {
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontLibrary& fonts,
-                             std::filesystem::path assetDir, bool hiRes)
-    : renderer_(renderer), images_(renderer, std::move(assetDir), hiRes), texts_(renderer, fonts) {}
+                             std::filesystem::path assetDir, bool hiRes,
+                             std::unique_ptr<ImageDecoder> decoder)
+    : renderer_(renderer),
+      images_(renderer, std::move(assetDir), hiRes, std::move(decoder)),
+      texts_(renderer, fonts),
+      shapes_(renderer) {}
 
 Letterbox StageRenderer::letterbox(const Stage& stage) const {
   int w = 0, h = 0;
@@ -20,6 +25,8 @@ Letterbox StageRenderer::letterbox(const Stage& stage) const {
 }
 
 void StageRenderer::draw(const Stage& stage) {
+  const StageContents contents = contentsOf(stage.root());
+  images_.prepare(contents.shownImages);
   const Letterbox box = letterbox(stage);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -30,16 +37,19 @@ void StageRenderer::draw(const Stage& stage) {
                       static_cast<int>(std::lround(area.width)),
                       static_cast<int>(std::lround(area.height))};
   SDL_RenderSetClipRect(renderer_, &clip);
-  DrawVisitor visitor(renderer_, images_, texts_,
+  DrawVisitor visitor(renderer_, images_, texts_, shapes_,
                       Transform{box.scale, box.scale, box.offsetX, box.offsetY});
   stage.root().accept(visitor);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  texts_.endFrame();
+  images_.keepOnly(contents.images);
+  texts_.keepOnly(contents.texts);
+  shapes_.keepOnly(contents.rects);
 }
 
 void StageRenderer::deviceReset() {
   images_.clear();
   texts_.clear();
+  shapes_.clear();
 }
 
 }  // namespace platform::sdl

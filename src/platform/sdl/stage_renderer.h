@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/display/stage.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/shape_textures.h"
 #include "platform/sdl/text_textures.h"
 
 struct SDL_Renderer;
@@ -17,20 +19,25 @@ class FontLibrary;
 // rasterised for the screen it lands on), letterboxed with black strips.
 class StageRenderer {
  public:
+  // `decoder` may already be decoding the first screen's images.
   StageRenderer(SDL_Renderer* renderer, const FontLibrary& fonts, std::filesystem::path assetDir,
-                bool hiRes);
+                bool hiRes, std::unique_ptr<ImageDecoder> decoder = nullptr);
 
-  // Clears the output and draws the frame; presenting it is left to the caller.
+  // Clears the output and draws the frame; presenting it is left to the caller. Then lets go
+  // of the textures of what has left the stage.
   void draw(const Stage& stage);
   // Where the content lands on the output as it is now.
   Letterbox letterbox(const Stage& stage) const;
   // The render device lost its textures: they are made again as they are drawn.
   void deviceReset();
+  const ImageTextures& images() const { return images_; }
+  const TextTextures& texts() const { return texts_; }
 
  private:
   SDL_Renderer* renderer_;
   ImageTextures images_;
   TextTextures texts_;
+  ShapeTextures shapes_;
 };
 
 }  // namespace platform::sdl

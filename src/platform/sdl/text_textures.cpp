@@ -9,49 +9,48 @@
 
 namespace platform::sdl {
 
-namespace {
-
-// Enough for every text of a few screens at once.
-constexpr std::size_t kKeptLines = 512;
-
-}  // namespace
-
 TextTextures::~TextTextures() {
   clear();
 }
 
-TextTexture TextTextures::get(const std::string& font, int pixelSize, const std::string& line,
-                              std::uint32_t rgb) {
-  if (line.empty()) return {};
-  Key key{font, pixelSize, line, rgb};
-  auto found = entries_.find(key);
-  if (found == entries_.end()) {
-    found = entries_.emplace(std::move(key), Entry{render(font, pixelSize, line, rgb)}).first;
+const std::vector<TextTexture>& TextTextures::get(const Text& owner, const Look& look) {
+  Entry& entry = entries_[&owner];
+  if (entry.look == look && entry.lines.size() == look.lines.size()) return entry.lines;
+  release(entry);
+  entry.look = look;
+  for (const std::string& line : look.lines) {
+    entry.lines.push_back(render(look.font, look.pixelSize, line, look.rgb));
   }
-  found->second.lastFrame = frame_;
-  return found->second.text;
+  return entry.lines;
 }
 
-void TextTextures::endFrame() {
-  if (entries_.size() > kKeptLines) {
-    std::erase_if(entries_, [this](const auto& entry) {
-      if (entry.second.lastFrame == frame_) return false;
-      if (entry.second.text.texture) SDL_DestroyTexture(entry.second.text.texture);
-      return true;
-    });
+void TextTextures::keepOnly(const std::set<const Text*>& live) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (live.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    release(it->second);
+    it = entries_.erase(it);
   }
-  ++frame_;
 }
 
 void TextTextures::clear() {
-  for (const auto& [key, entry] : entries_) {
-    if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
-  }
+  for (auto& [owner, entry] : entries_) release(entry);
   entries_.clear();
 }
 
+void TextTextures::release(Entry& entry) {
+  for (const TextTexture& line : entry.lines) {
+    if (line.texture) SDL_DestroyTexture(line.texture);
+  }
+  entry.lines.clear();
+}
+
 TextTexture TextTextures::render(const std::string& font, int pixelSize, const std::string& line,
-                                 std::uint32_t rgb) const {
+                                 std::uint32_t rgb) {
+  if (line.empty()) return {};
+  ++renders_;
   auto* ttf = static_cast<TTF_Font*>(fonts_.open(font, pixelSize));
   if (!ttf) return {};
   const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),

@@ -2,11 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
-#include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+
+namespace platform {
+class Text;
+}
 
 namespace platform::sdl {
 
@@ -18,38 +23,50 @@ struct TextTexture {
   int height = 0;
 };
 
-// Lines of text rasterised at the pixel size they are shown at, kept between frames. Lines
-// not drawn in a frame are let go once the cache grows large (a counter that changes every
-// second would otherwise pile up textures).
+// Each text object's lines rasterised at the pixel size they are shown at: once per object,
+// and again only when what it shows (lines, face, pixel size, colour) changes. Kept while the
+// object is on the stage.
 class TextTextures {
  public:
+  struct Look {
+    std::string font;
+    int pixelSize = 0;
+    std::vector<std::string> lines;
+    std::uint32_t rgb = 0;  // 0xRRGGBB
+
+    bool operator==(const Look&) const = default;
+  };
+
   TextTextures(SDL_Renderer* renderer, const FontLibrary& fonts)
       : renderer_(renderer), fonts_(fonts) {}
   ~TextTextures();
   TextTextures(const TextTextures&) = delete;
   TextTextures& operator=(const TextTextures&) = delete;
 
-  // `rgb` is 0xRRGGBB. A texture of null for an empty line or a font that cannot be opened.
-  TextTexture get(const std::string& font, int pixelSize, const std::string& line,
-                  std::uint32_t rgb);
-  // Ends a frame: drops the lines it did not draw if there are many.
-  void endFrame();
+  // One texture per line, null for an empty line or a font that cannot be opened.
+  const std::vector<TextTexture>& get(const Text& owner, const Look& look);
+  // Frees the lines of text objects not in `live` (gone from the stage).
+  void keepOnly(const std::set<const Text*>& live);
   void clear();
+  // Lines rasterised so far: the test seam for "once per change".
+  unsigned long renders() const { return renders_; }
+  // Text objects whose lines are held.
+  std::size_t size() const { return entries_.size(); }
 
  private:
-  using Key = std::tuple<std::string, int, std::string, std::uint32_t>;
   struct Entry {
-    TextTexture text;
-    unsigned long lastFrame = 0;
+    Look look;
+    std::vector<TextTexture> lines;
   };
 
   TextTexture render(const std::string& font, int pixelSize, const std::string& line,
-                     std::uint32_t rgb) const;
+                     std::uint32_t rgb);
+  static void release(Entry& entry);
 
   SDL_Renderer* renderer_;
   const FontLibrary& fonts_;
-  std::map<Key, Entry> entries_;
-  unsigned long frame_ = 0;
+  std::map<const Text*, Entry> entries_;
+  unsigned long renders_ = 0;
 };
 
 }  // namespace platform::sdl

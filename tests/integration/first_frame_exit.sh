@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# In a window under Xvfb: --exit-after-first-frame ends the game with status 0 once the title
+# is shown, writing its start-up breakdown; a script ending in `live` goes on as a window run
+# on the question screen it reached, until it is told to quit.
+# Usage: first_frame_exit.sh GAME_BINARY SOURCE_DIR TESTS_BUILD_DIR
+set -uo pipefail
+
+game="$1"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+
+work="$(mktemp -d)"
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec {fd}>"$work/display"
+Xvfb -displayfd "$fd" -screen 0 600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")" SDL_AUDIODRIVER=dummy
+
+timeout 30 "$game" --exit-after-first-frame --trace "$work/first.trace" --data-dir "$work/data" \
+  >/dev/null 2>"$work/first.err"
+status=$?
+[ "$status" = 0 ] || fail "exit status $status: $(cat "$work/first.err")"
+grep -q ' scene.enter start$' "$work/first.trace" || fail "the title was not entered"
+for step in window game-start first-frame teardown total; do
+  grep -Eq "^startup $step [0-9]+\.[0-9]$" "$work/first.err" || fail "no $step in the breakdown"
+done
+if grep -q 'scene.enter ques1' "$work/first.trace"; then fail "it went on past the title"; fi
+
+printf 'wait 100\ntap start\nwait 1000\nlive\n' >"$work/live.script"
+"$game" --script "$work/live.script" --window --trace "$work/live.trace" \
+  --data-dir "$work/data" >/dev/null 2>"$work/live.err" &
+game_pid=$!
+for _ in $(seq 100); do
+  grep -q 'scene.enter ques1' "$work/live.trace" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the run ended with its script: $(cat "$work/live.err")"
+grep -q 'scene.enter ques1' "$work/live.trace" || fail "the script did not reach question 1"
+kill -TERM "$game_pid"  # SDL turns it into a quit
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the live run ended with status $status"
+
+printf 'live\n' >"$work/hidden.script"
+"$game" --script "$work/hidden.script" --data-dir "$work/data" >/dev/null 2>"$work/hidden.err"
+status=$?
+[ "$status" = 2 ] || fail "live without --window: status $status, expected 2"
+grep -q 'live needs --window' "$work/hidden.err" || fail "live without --window: $(cat "$work/hidden.err")"
+echo "ok"
