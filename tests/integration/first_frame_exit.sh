@@ -10,7 +10,6 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 
 work="$(mktemp -d)"
 xvfb_pid="" game_pid=""
@@ -22,15 +21,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")" SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/lib/xvfb.bash"
+start_xvfb
+export SDL_AUDIODRIVER=dummy
 
 timeout 30 "$game" --exit-after-first-frame --trace "$work/first.trace" --data-dir "$work/data" \
   >/dev/null 2>"$work/first.err"

@@ -35,21 +35,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody holds.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $display does not answer"
+source "$(dirname "$0")/lib/xvfb.bash"
+start_xvfb
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
 # SDL_OpenURL runs the first xdg-open on PATH with the URL as its one argument.
 mkdir -p "$work/bin"
@@ -89,7 +77,9 @@ xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 || fail "cannot click"
 
 wait_for_line "url.open $url" || fail "the button did not open its URL"
 grep -qE "touch began .* -> reviewButton" "$work/trace.txt" || fail "the press did not reach the button"
-grep -qE "touch ended .* -> reviewButton" "$work/trace.txt" || fail "the release did not reach the button"
+# The page opens on the press, so the release may be traced a moment later.
+wait_for_line "touch ended" && grep -qE "touch ended .* -> reviewButton" "$work/trace.txt" ||
+  fail "the release did not reach the button"
 for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
 [ "$(cat "$work/opened.txt" 2>/dev/null)" = "$url" ] ||
   fail "xdg-open got '$(cat "$work/opened.txt" 2>/dev/null)' instead of '$url'"

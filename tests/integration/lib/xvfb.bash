@@ -1,0 +1,18 @@
+# Starts a private Xvfb for a window test and exports DISPLAY. Xvfb picks a free display
+# itself (-displayfd), so tests running side by side never race for a number.
+# Needs $work (a scratch folder) and fail(); sets xvfb_pid for the caller's cleanup.
+start_xvfb() {
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+  local fd
+  exec {fd}>"$work/display"
+  Xvfb -displayfd "$fd" -screen 0 600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec {fd}>&-
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
