@@ -14,6 +14,7 @@ class Host : public platform::ScriptHost {
   void press(platform::Point p) override { sum_ += p.x + p.y; }
   void move(platform::Point p) override { sum_ += p.x - p.y; }
   void release(platform::Point p) override { sum_ -= p.x; }
+  void cancel() override { sum_ = -sum_; }
   bool centreOf(const std::string& name, platform::Point& centre) const override {
     centre = {static_cast<double>(name.size()), 0};
     return name.size() % 2 == 0;
