@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kStereo = 2;
-constexpr int kChunkSize = 2048;
+// 23 ms at 44.1 kHz: the click follows the press closely, and closing the device at exit
+// waits for at most one buffer.
+constexpr int kChunkSize = 1024;
 
 }  // namespace
 
