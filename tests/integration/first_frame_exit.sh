@@ -11,16 +11,6 @@ fail() {
   exit 1
 }
 
-work="$(mktemp -d)"
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/lib/xvfb.bash"
 start_xvfb
 export SDL_AUDIODRIVER=dummy

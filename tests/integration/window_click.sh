@@ -16,7 +16,7 @@ button_x=400 button_y=$((content_h - 120))
 
 fail() {
   echo "FAIL: $*" >&2
-  [ -f "$work/trace.txt" ] && sed 's/^/  trace: /' "$work/trace.txt" >&2
+  [ -f "${work:-}/trace.txt" ] && sed 's/^/  trace: /' "$work/trace.txt" >&2
   exit 1
 }
 
@@ -24,16 +24,6 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 [ -x "$game" ] || { echo "FAIL: no game binary at $game" >&2; exit 1; }
-
-work="$(mktemp -d)"
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 source "$(dirname "$0")/lib/xvfb.bash"
 start_xvfb

@@ -1,6 +1,17 @@
 # Starts a private Xvfb for a window test and exports DISPLAY. Xvfb picks a free display
-# itself (-displayfd), so tests running side by side never race for a number.
-# Needs $work (a scratch folder) and fail(); sets xvfb_pid for the caller's cleanup.
+# itself (-displayfd), so tests running side by side never race for a number. Makes the
+# scratch folder $work; on exit the game (game_pid, set by the caller) and Xvfb are stopped
+# and $work goes. Needs fail().
+work="$(mktemp -d)"
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
 start_xvfb() {
   command -v Xvfb >/dev/null || fail "Xvfb is not installed"
   local fd
