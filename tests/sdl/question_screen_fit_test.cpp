@@ -7,6 +7,7 @@
 #include "platform/sdl/font_library.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
+#include "support/game_fonts.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -15,25 +16,14 @@ using platform::Rect;
 
 constexpr double kAnswerButtonWidth = 700;
 
-class QuestionScreenFit : public ::testing::TestWithParam<int> {
+class QuestionScreenFit : public test_support::WithGameFonts<::testing::TestWithParam<int>> {
  protected:
-  static void SetUpTestSuite() {
-    fonts_ = new platform::sdl::FontLibrary(app::gameDescription().fonts);
-  }
-  static void TearDownTestSuite() {
-    delete fonts_;
-    fonts_ = nullptr;
-  }
-
   std::shared_ptr<platform::DisplayObject> shown(const std::string& name) {
     return game->engine.stage.findShown(name);
   }
 
-  static const platform::sdl::FontLibrary* fonts_;
   std::unique_ptr<test_support::GameHarness> game;
 };
-
-const platform::sdl::FontLibrary* QuestionScreenFit::fonts_ = nullptr;
 
 bool overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -41,10 +31,10 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 // At the narrowest content area (800 wide), where the texts have the least room.
 TEST_P(QuestionScreenFit, TextsFitTheirPlaces) {
-  ASSERT_FALSE(fonts_->fileFor("marker felt").empty()) << "the felt-tip face is not installed";
+  ASSERT_FALSE(fonts().fileFor("marker felt").empty()) << "the felt-tip face is not installed";
   const int n = GetParam();
   game = std::make_unique<test_support::GameHarness>(
-      platform::DisplayConfig{800, 1423, 1, false, 30}, fonts_);
+      platform::DisplayConfig{800, 1423, 1, false, 30}, &fonts());
   ASSERT_EQ(game->start(scenes::registerScenes), 0) << game->errors.str();
   game->engine.scenes.request(scenes::questionScene(n));
   ASSERT_TRUE(game->tap("hint"));

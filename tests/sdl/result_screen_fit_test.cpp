@@ -10,30 +10,24 @@
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
+#include "support/game_fonts.h"
 #include "support/game_harness.h"
 
 namespace {
 
 using platform::Rect;
 
-class ResultScreenFit : public ::testing::Test {
+class ResultScreenFit : public test_support::WithGameFonts<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    fonts_ = new platform::sdl::FontLibrary(app::gameDescription().fonts);
-  }
-  static void TearDownTestSuite() {
-    delete fonts_;
-    fonts_ = nullptr;
-  }
   void SetUp() override {
     for (const char* face : {"marker felt", "chalkduster", "arial"})
-      ASSERT_FALSE(fonts_->fileFor(face).empty()) << "no installed face for " << face;
+      ASSERT_FALSE(fonts().fileFor(face).empty()) << "no installed face for " << face;
   }
 
   // The final panels after a game of `numberCorrect` right answers, their buttons shown.
   void finish(int numberCorrect) {
     game = std::make_unique<test_support::GameHarness>(
-        platform::DisplayConfig{800, 1423, 1, false, 30}, fonts_);
+        platform::DisplayConfig{800, 1423, 1, false, 30}, &fonts());
     ASSERT_EQ(game->start(scenes::registerScenes), 0) << game->errors.str();
     game->engine.scenes.request(scenes::questionScene(50));
     game->ctx().state.isCorrect = false;
@@ -44,17 +38,14 @@ class ResultScreenFit : public ::testing::Test {
     game->advance(4000);
   }
 
-  static const platform::sdl::FontLibrary* fonts_;
   std::unique_ptr<test_support::GameHarness> game;
 };
-
-const platform::sdl::FontLibrary* ResultScreenFit::fonts_ = nullptr;
 
 // Inside the result panel, which leaves 50 units at either side.
 TEST_F(ResultScreenFit, EveryPraiseFitsOnOneLine) {
   for (int row = 1; row <= scenes::kPraiseRows; ++row) {
     const scenes::Praise& p = scenes::praiseRow(row);
-    EXPECT_LE(fonts_->lineWidth("chalkduster", p.size, p.text), 700) << p.text;
+    EXPECT_LE(fonts().lineWidth("chalkduster", p.size, p.text), 700) << p.text;
   }
 }
 
@@ -62,10 +53,10 @@ TEST_F(ResultScreenFit, EveryPraiseFitsOnOneLine) {
 TEST_F(ResultScreenFit, EveryConsolationWrapsInsideItsBox) {
   const double h = 1423;
   for (std::string_view phrase : scenes::consolationTable()) {
-    const auto layout = platform::layOutText(*fonts_, "arial", 60, phrase, 650);
+    const auto layout = platform::layOutText(fonts(), "arial", 60, phrase, 650);
     EXPECT_LE(layout.size.width, 650) << phrase;
     const double bottom = h / 4 + layout.size.height / 2;
-    EXPECT_LT(bottom, h / 2 - 75 - fonts_->lineHeight("arial", 65) / 2) << phrase;
+    EXPECT_LT(bottom, h / 2 - 75 - fonts().lineHeight("arial", 65) / 2) << phrase;
   }
 }
 
