@@ -23,7 +23,6 @@ constexpr const char* kFont = "marker felt";
 constexpr double kTextBox = 650;
 constexpr double kGap = 15;  // between the final panel's texts, which fill most of it
 constexpr Color kDarkGreen{0.2, 0.5, 0};
-constexpr Color kRed{1, 0, 0};
 
 constexpr const char* kSponsorAppeal =
     "Thank you for playing. If you enjoyed my trivia game, can you please help out by "
@@ -117,7 +116,7 @@ void FinalPanels::countdown() {
   const double h = ctx_.h;
   addLabelledButton(*panel, "yes", Size{300, 80}, "yes", 65, kDarkGreen, h - 190,
                     &FinalPanels::group_hide);
-  addLabelledButton(*panel, "no", Size{200, 50}, "no", 55, kRed, h - 85,
+  addLabelledButton(*panel, "no", Size{200, 50}, "no", 55, platform::kRed, h - 85,
                     &FinalPanels::group_hide_1);
 }
 
@@ -133,7 +132,7 @@ void FinalPanels::buildRewardGroup() {
       [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });
   review->setName("reviewButton");
   review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
-  addLabelledButton(*panel, "No", Size{200, 75}, "No", 35, kRed, h - 130,
+  addLabelledButton(*panel, "No", Size{200, 75}, "No", 35, platform::kRed, h - 130,
                     &FinalPanels::restart_game);
 }
 

@@ -12,8 +12,8 @@ inline constexpr platform::Size kAnswerButtonSize{700, 100};
 // Top edges of answers 1 to 4, measured up from the bottom of the content area.
 inline constexpr double kAnswerTopsFromBottom[4] = {750, 600, 450, 300};
 inline constexpr double kHintButtonSize = 100;
-inline constexpr platform::Color kRightTint{0, 1, 0};
-inline constexpr platform::Color kWrongTint{1, 0, 0};
-inline constexpr platform::Color kHintCountColor{0, 1, 0};
+inline constexpr platform::Color kRightTint = platform::kGreen;
+inline constexpr platform::Color kWrongTint = platform::kRed;
+inline constexpr platform::Color kHintCountColor = platform::kGreen;
 
 }  // namespace scenes

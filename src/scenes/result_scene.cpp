@@ -6,7 +6,6 @@
 
 namespace scenes {
 
-using platform::Color;
 using platform::Millis;
 using platform::Size;
 using platform::TextOptions;
@@ -16,8 +15,6 @@ using platform::TouchPhase;
 namespace {
 
 constexpr int kCheersChannel = 16;  // no other part of the game addresses a channel by number
-constexpr Color kYellow{1, 1, 0};
-constexpr Color kRed{1, 0, 0};
 
 // The advert breaks come after these questions.
 bool isAdvertBreak(int level) {
@@ -68,7 +65,7 @@ void ResultScene::enter(platform::Group& view) {
                            .font = "arial",
                            .size = 65,
                            .position = {w / 2, h / 2 - 75},
-                           .color = kRed,
+                           .color = platform::kRed,
                            .name = "myText"});
 
   auto answer1 = view.addImageButton("next1.png", Size{420, 130},
@@ -94,7 +91,7 @@ void ResultScene::showPraise(platform::Group& view) {
                            .font = "chalkduster",
                            .size = static_cast<double>(praise.size),
                            .position = {ctx_.w / 2.0, ctx_.h / 2.0 - 320},
-                           .color = kYellow,
+                           .color = platform::kYellow,
                            .name = {}});
 }
 
@@ -105,7 +102,7 @@ void ResultScene::showConsolation(platform::Group& view) {
                            .size = 60,
                            .wrapWidth = 650,
                            .position = {ctx_.w / 2.0, ctx_.h / 4.0},
-                           .color = kYellow,
+                           .color = platform::kYellow,
                            .name = {}});
 }
 

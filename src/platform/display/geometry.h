@@ -35,5 +35,8 @@ struct Color {
 
 inline constexpr Color kWhite{1, 1, 1};
 inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kRed{1, 0, 0};
+inline constexpr Color kGreen{0, 1, 0};
+inline constexpr Color kYellow{1, 1, 0};
 
 }  // namespace platform
