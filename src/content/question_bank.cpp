@@ -7,6 +7,7 @@
 #include "content/bank_error.h"
 #include "content/bank_file.h"
 #include "content/number_word.h"
+#include "content/text_caps.h"
 
 namespace content {
 namespace {
@@ -43,6 +44,7 @@ std::string checkedText(const nlohmann::json& j, const std::string& key,
   if (text.find_first_of("\r\n") != std::string::npos) fail(source, key, "contains a line break");
   // Tabs and other control bytes would draw as boxes or cut the text short.
   if (hasControlCharacter(text)) fail(source, key, "contains a control character");
+  if (const auto broken = capBroken(text)) fail(source, key, *broken);
   return text;
 }
 

@@ -9,7 +9,8 @@ namespace content {
 
 // The game's texts: for each question, the question, its four answers and its hint, keyed as
 // number_word.h describes. A bank that loads is complete: every key present, every text a
-// non-empty single line, nothing else in the file.
+// non-empty single line within the caps of text_caps.h, nothing else in
+// the file.
 class QuestionBank {
  public:
   // Throws BankError for a file that cannot be read, is not JSON or breaks the rules above.

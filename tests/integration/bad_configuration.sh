@@ -39,15 +39,18 @@ mkfifo "$WORK/fifo.json"
 run_script fifo 'wait 10' --settings "$WORK/fifo.json" --data-dir "$WORK/data-fifo"
 check_stopped fifo "fifo.json: cannot be read"
 
-# The bank: a copy of the assets with one hint emptied, and one with a key missing.
-for variant in empty-hint missing-key; do
+# The bank: a copy of the assets with one hint emptied, one with a key missing, and texts past
+# the caps (a letter under 70,000 accents, a word of 100,000 letters).
+for variant in empty-hint missing-key accents long-word; do
   cp -r "$SOURCE_DIR/assets" "$WORK/assets-$variant"
 done
 python3 - "$WORK" <<'PY'
 import json, sys
 work = sys.argv[1]
 for variant, change in (("empty-hint", lambda d: d.__setitem__("twenty_one_hint", "")),
-                        ("missing-key", lambda d: d.pop("forty_answer_3"))):
+                        ("missing-key", lambda d: d.pop("forty_answer_3")),
+                        ("accents", lambda d: d.__setitem__("one", "a" + "\u0301" * 70000)),
+                        ("long-word", lambda d: d.__setitem__("two_hint", "b" * 100000))):
     path = f"{work}/assets-{variant}/questions.json"
     bank = json.load(open(path))
     change(bank)
@@ -57,4 +60,8 @@ run_script empty-hint 'wait 10' --assets "$WORK/assets-empty-hint" --data-dir "$
 check_stopped empty-hint twenty_one_hint
 run_script missing-key 'wait 10' --assets "$WORK/assets-missing-key" --data-dir "$WORK/data-missing-key"
 check_stopped missing-key forty_answer_3
+run_script accents 'wait 10' --assets "$WORK/assets-accents" --data-dir "$WORK/data-accents"
+check_stopped accents 'key "one": more than'
+run_script long-word 'wait 10' --assets "$WORK/assets-long-word" --data-dir "$WORK/data-long-word"
+check_stopped long-word 'key "two_hint": a word longer than'
 echo "ok"

@@ -184,6 +184,12 @@ TEST(QuestionBank, LookingUpAnAbsentKeyThrowsOutOfRange) {
   EXPECT_THROW(bank.hint(0), std::out_of_range);
 }
 
+std::string repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 struct BadBank {
   const char* name;
   std::function<void(json&)> damage;
@@ -229,6 +235,23 @@ const BadBank kBadBanks[] = {
        j.erase("fifty_hint");
      },
      R"(questions.json: key "fifty_hint": missing)"},
+    {"a letter under 70,000 accents", [](json& j) { j["one"] = "a" + repeat("\u0301", 70000); },
+     R"(questions.json: key "one": more than 4 combining marks in a row)"},
+    {"five marks in a row", [](json& j) { j["one_hint"] = "SECRET a" + repeat("\u0301", 5); },
+     R"(questions.json: key "one_hint": more than 4 combining marks in a row)"},
+    {"marks of several blocks in a row",
+     [](json& j) { j["one_hint"] = "SECRET a\u0301\u20D0\u0903\u1DC0\uFE20"; },
+     R"(questions.json: key "one_hint": more than 4 combining marks in a row)"},
+    {"\"ab \" 300,000 times", [](json& j) { j["one"] = repeat("ab ", 300000); },
+     R"(questions.json: key "one": longer than 200 characters)"},
+    {"201 characters", [](json& j) { j["two_answer_4"] = repeat("SECRET ", 28) + "abcde"; },
+     R"(questions.json: key "two_answer_4": longer than 200 characters)"},
+    {"201 two-byte characters", [](json& j) { j["two_answer_4"] = repeat("\u00e9 ", 100) + "e"; },
+     R"(questions.json: key "two_answer_4": longer than 200 characters)"},
+    {"a word of 100,000 letters", [](json& j) { j["three_hint"] = repeat("b", 100000); },
+     R"(questions.json: key "three_hint": a word longer than 40 characters)"},
+    {"a word of 41 letters", [](json& j) { j["three_hint"] = "SECRET " + repeat("b", 41); },
+     R"(questions.json: key "three_hint": a word longer than 40 characters)"},
     {"list instead of object", [](json& j) { j = json::array({"SECRET"}); },
      "questions.json: not a JSON object"},
     {"string instead of object", [](json& j) { j = "SECRET"; },
@@ -245,6 +268,18 @@ TEST(QuestionBank, BadBanksNameTheKeyAndProblemOnOneLine) {
     EXPECT_EQ(message.find('\n'), std::string::npos) << bad.name;
     EXPECT_EQ(message.find("SECRET"), std::string::npos) << bad.name;
   }
+}
+
+TEST(QuestionBank, TextsAtTheCapsLoad) {
+  json j = goodJson();
+  // 200 characters in words of 40, each of their letters under 4 accents, the last word cut.
+  const std::string word = repeat("e\u0301\u0302\u0323\u0308", 8);
+  j["one"] = repeat(word + " ", 4) + repeat("e\u0301\u0302\u0323\u0308", 7) + "a";
+  j["one_hint"] = repeat("z", 40);
+  j["two"] = "Cao \u0111\u1ec3 th\u1eed? \u00c5ngstr\u00f6m, na\u00efve, \u2026";
+  const QuestionBank bank = QuestionBank::fromJson(j, "questions.json");
+  EXPECT_EQ(bank.question(1), j["one"].get<std::string>());
+  EXPECT_EQ(bank.hint(1), j["one_hint"].get<std::string>());
 }
 
 // Writes bank files into a folder of its own, removed afterwards.
