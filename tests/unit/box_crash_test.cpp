@@ -22,6 +22,14 @@ std::optional<long long> storedHints(const fs::path& dir) {
   return value->get<long long>();
 }
 
+int temporaryFiles(const fs::path& dir) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    n += entry.path().filename().string().starts_with("hints.json.tmp");
+  }
+  return n;
+}
+
 // The child: saves "hints" as 1 more than what it finds, again and again, and after each save
 // writes the value it saved to the pipe. Never returns.
 [[noreturn]] void saveForever(const fs::path& dir, int report) {
@@ -78,13 +86,13 @@ TEST(BoxSaveCrash, KilledSaverLeavesOneOfTheLastTwoValues) {
     const long long saved = lastReport(fds[0]).value_or(first);
     ::close(fds[0]);
 
-    staleTemporaries += fs::exists(dir / "hints.json.tmp");
+    staleTemporaries += temporaryFiles(dir);
     const std::optional<long long> loaded = storedHints(dir);
     ASSERT_TRUE(loaded.has_value()) << "the box was lost";
     EXPECT_TRUE(*loaded == saved || *loaded == saved + 1)
         << "loaded " << *loaded << " after the save of " << saved << " returned";
     EXPECT_GT(*loaded, before.value_or(0));
-    EXPECT_FALSE(fs::exists(dir / "hints.json.tmp")) << "the stale temporary file stayed";
+    EXPECT_EQ(temporaryFiles(dir), 0) << "the stale temporary file stayed";
     ASSERT_FALSE(fs::exists(dir / "hints.json.corrupt")) << "a kill left a damaged box";
     before = loaded;
   }

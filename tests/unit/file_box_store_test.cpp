@@ -1,7 +1,13 @@
 #include "platform/desktop/file_box_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -34,6 +40,15 @@ class FileBoxStoreTest : public ::testing::Test {
     return text.str();
   }
 
+  // How many entries of the folder have names starting with prefix.
+  int entriesStartingWith(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      n += entry.path().filename().string().starts_with(prefix);
+    }
+    return n;
+  }
+
   fs::path dir_;
 };
 
@@ -56,7 +71,7 @@ TEST_F(FileBoxStoreTest, SavedValuesSurviveANewStore) {
   auto box = again.load("hints");
   ASSERT_TRUE(box->get("hints").has_value());
   EXPECT_EQ(*box->get("hints"), 43);
-  EXPECT_FALSE(fs::exists(dir_ / "hints.json.tmp"));
+  EXPECT_EQ(entriesStartingWith("hints.json.tmp"), 0);
 }
 
 TEST_F(FileBoxStoreTest, SaveCreatesAMissingDataFolder) {
@@ -187,7 +202,8 @@ TEST_F(FileBoxStoreTest, SaveNeverWritesThroughALeftoverSymlink) {
   EXPECT_EQ(*store.load("hints")->get("hints"), 3);
 }
 
-// A save that cannot complete leaves the previous box whole.
+// A save that cannot complete leaves the previous box whole and no temporary file behind. The
+// tests run as root, which no permission stops: a file size limit makes the write fail.
 TEST_F(FileBoxStoreTest, FailedSaveKeepsTheOldBox) {
   platform::FileBoxStore store(dir_);
   platform::Box box("hints");
@@ -195,11 +211,135 @@ TEST_F(FileBoxStoreTest, FailedSaveKeepsTheOldBox) {
   ASSERT_TRUE(store.save(box));
   const std::string before = readFile("hints.json");
 
-  fs::create_directory(dir_ / "hints.json.tmp");  // the temporary file cannot be created
-  box.set("hints", 11);
-  EXPECT_FALSE(store.save(box));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit tiny{1, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    box.set("hints", 11);
+    _exit(store.save(box) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "the save did not report its failure";
   EXPECT_EQ(readFile("hints.json"), before);
+  EXPECT_EQ(entriesStartingWith("hints.json.tmp"), 0);
   EXPECT_EQ(*store.load("hints")->get("hints"), 12);
+}
+
+// Start-up removes the temporary files that killed saves left, and never one a live save of
+// another copy of the game is writing (it holds a lock on it until its rename).
+TEST_F(FileBoxStoreTest, StartUpRemovesOnlyTemporaryFilesNoLiveSaveOwns) {
+  struct Entry {
+    std::string name;
+    bool locked;
+  };
+  const std::vector<Entry> entries = {
+      {"hints.json.tmp", false},       // an older build's name
+      {"hints.json.tmp.77-1", false},  // a killed save's
+      {"hints.json.tmp.78-2", true},   // a live save's
+      {"hints.json.tmp", true},        // a live save of an older build
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name + (e.locked ? " locked" : " unlocked"));
+    writeFile("hints.json", "{\"hints\":7}");
+    writeFile(e.name, "{\"hints\":6");
+    const int fd = ::open((dir_ / e.name).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    if (e.locked) {
+      ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    }
+    platform::FileBoxStore store(dir_);
+    EXPECT_EQ(*store.load("hints")->get("hints"), 7);
+    EXPECT_EQ(fs::exists(dir_ / e.name), e.locked);
+    ::close(fd);
+    store.load("hints");
+    EXPECT_FALSE(fs::exists(dir_ / e.name)) << "left once its writer is gone";
+  }
+}
+
+// The temporary name is the save's own: whatever holds the names other saves used (an older
+// build's, a link, a folder with files in it) neither blocks a save nor is written through. An
+// entry that is not a file is reported once a launch and left alone.
+TEST_F(FileBoxStoreTest, SavesGoOnWhateverHoldsTheOldTemporaryName) {
+  writeFile("elsewhere", "untouched");
+  fs::create_symlink(dir_ / "elsewhere", dir_ / "hints.json.tmp.1-1");
+  fs::create_directories(dir_ / "hints.json.tmp" / "inside");
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE("launch " + std::to_string(launch));
+    platform::FileBoxStore store(dir_);
+    testing::internal::CaptureStderr();
+    auto box = store.load("hints");
+    box->set("hints", 40 + launch);
+    EXPECT_TRUE(store.save(*box));
+    EXPECT_TRUE(store.save(*box));
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warnings, "box store: " + (dir_ / "hints.json.tmp").string() +
+                            ": a stray entry where only temporary files go; left as it is\n");
+    EXPECT_EQ(*platform::FileBoxStore(dir_).load("hints")->get("hints"), 40 + launch);
+  }
+  EXPECT_EQ(readFile("elsewhere"), "untouched");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "hints.json.tmp.1-1")));
+  EXPECT_TRUE(fs::exists(dir_ / "hints.json.tmp" / "inside"));
+}
+
+// Every slot but the last taken, and the last one a link out of the folder: the copy kept
+// aside replaces the link and the file outside is never written.
+TEST_F(FileBoxStoreTest, KeptAsideCopiesNeverFollowALinkOutOfTheFolder) {
+  const fs::path outside = dir_.string() + "-outside";
+  for (const bool wrongType : {true, false}) {
+    SCOPED_TRACE(wrongType ? "a wrong-typed box, copied" : "a damaged box, moved");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(outside) << "outside";
+    for (const char* slot : {".corrupt", ".corrupt.2", ".corrupt.3", ".corrupt.4"}) {
+      writeFile(std::string("hints.json") + slot, "earlier");
+    }
+    fs::create_symlink(outside, dir_ / "hints.json.corrupt.5");
+    const std::string bytes = wrongType ? "{\"hints\":\"12\"}" : "{\"hints\":";
+    writeFile("hints.json", bytes);
+    platform::FileBoxStore store(dir_);
+    store.load("hints");
+    if (wrongType) store.keepAside("hints", "\"hints\" is not a whole number");
+    EXPECT_EQ(readFile(outside.string()), "outside") << "written through the link";
+    EXPECT_FALSE(fs::is_symlink(dir_ / "hints.json.corrupt.5"));
+    EXPECT_EQ(readFile("hints.json.corrupt.5"), bytes);
+    EXPECT_EQ(entriesStartingWith("hints.json.tmp"), 0);
+  }
+  fs::remove(outside);
+}
+
+// When the box cannot be kept aside (the last slot is a folder), the box is never saved over:
+// the game plays on the default in memory, and says so.
+TEST_F(FileBoxStoreTest, ABoxThatCannotBeKeptAsideIsNotOverwritten) {
+  for (const bool wrongType : {true, false}) {
+    SCOPED_TRACE(wrongType ? "a wrong-typed box" : "a damaged box");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* slot : {".corrupt", ".corrupt.2", ".corrupt.3", ".corrupt.4"}) {
+      writeFile(std::string("hints.json") + slot, "earlier");
+    }
+    fs::create_directories(dir_ / "hints.json.corrupt.5" / "full");
+    const std::string bytes = wrongType ? "{\"hints\":2.5}" : "{\"hints\":";
+    writeFile("hints.json", bytes);
+    platform::FileBoxStore store(dir_);
+    testing::internal::CaptureStderr();
+    auto box = store.load("hints");
+    if (wrongType) store.keepAside("hints", "\"hints\" is not a whole number");
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("could not be kept aside"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("the game plays on the default in memory"), std::string::npos)
+        << warning;
+    box->set("hints", 50);
+    EXPECT_FALSE(store.save(*box));
+    EXPECT_EQ(readFile("hints.json"), bytes);
+    EXPECT_TRUE(fs::exists(dir_ / "hints.json.corrupt.5" / "full"));
+    // Another box of the same store is saved as usual.
+    platform::Box skips("skips");
+    skips.set("skips", 50);
+    EXPECT_TRUE(store.save(skips));
+  }
 }
 
 TEST_F(FileBoxStoreTest, NamesThatCouldLeaveTheFolderAreRefused) {

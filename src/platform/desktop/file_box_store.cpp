@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <random>
 
+#include "platform/desktop/box_temporaries.h"
 #include "platform/files/bounded_read.h"
 #include "platform/files/json_text.h"
 
@@ -25,17 +27,6 @@ bool isSafeName(const std::string& name) {
   return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Makes the rename itself durable; failure here only weakens crash safety, so it is not fatal.
 void syncFolder(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -48,21 +39,10 @@ void warn(const std::filesystem::path& file, const std::string& what) {
   std::cerr << "box store: " << file.string() << ": " << what << '\n';
 }
 
-std::filesystem::path temporaryOf(const std::filesystem::path& file) {
-  auto temp = file;
-  temp += ".tmp";
-  return temp;
-}
-
-// A save killed before its rename leaves its temporary file; loads never read it, and it goes.
-void removeStaleTemporary(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::remove(temporaryOf(file), ec);
-}
-
 }  // namespace
 
-FileBoxStore::FileBoxStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
+FileBoxStore::FileBoxStore(std::filesystem::path dir)
+    : dir_(std::move(dir)), nonce_(std::random_device{}()) {}
 
 std::filesystem::path FileBoxStore::pathOf(const std::string& name) const {
   return dir_ / (name + ".json");
@@ -74,7 +54,10 @@ std::shared_ptr<Box> FileBoxStore::load(const std::string& name) {
     return std::make_shared<Box>(name);
   }
   const auto file = pathOf(name);
-  removeStaleTemporary(file);
+  // What a killed save left is never read; a live save's (another copy's) is left alone.
+  for (const auto& stray : removeUnownedTemporaries(file)) {
+    warn(stray, "a stray entry where only temporary files go; left as it is");
+  }
   BoundedRead read = readBoundedFile(file, kMaxBoxBytes);
   if (read.problem == ReadProblem::missing) return std::make_shared<Box>(name);
   std::string damage;
@@ -118,14 +101,26 @@ std::filesystem::path FileBoxStore::asideSlot(const std::filesystem::path& file)
 
 void FileBoxStore::keepAside(const std::filesystem::path& file, const std::string& why, bool move) {
   const auto slot = asideSlot(file);
-  std::error_code ec;
+  std::string problem;
   if (move) {
-    std::filesystem::rename(file, slot, ec);
+    // A rename replaces a link at the slot rather than follow it.
+    if (::rename(file.c_str(), slot.c_str()) != 0) problem = std::strerror(errno);
   } else {
-    std::filesystem::copy_file(file, slot, std::filesystem::copy_options::overwrite_existing, ec);
+    // The copy is a new file of its own, renamed over the slot: nothing is written through
+    // whatever the slot holds.
+    BoundedRead read = readBoundedFile(file, kMaxBoxBytes);
+    auto copy = OwnedTemporary::create(file, nonce_, problem);
+    if (read.problem != ReadProblem::none) problem = describe(read.problem);
+    if (copy && problem.empty()) copy->commit(read.bytes, slot, problem);
   }
-  warn(file, ec ? why + ", and could not be kept aside: " + ec.message()
-                : why + ", kept aside as " + slot.filename().string());
+  if (problem.empty()) {
+    warn(file, why + ", kept aside as " + slot.filename().string());
+    return;
+  }
+  // Saving now would destroy the only copy of what was there.
+  heldBack_.insert(file.filename().string());
+  warn(file, why + ", and could not be kept aside (" + problem +
+                 "): it is left as it is, and the game plays on the default in memory");
 }
 
 bool FileBoxStore::save(const Box& box) {
@@ -136,26 +131,11 @@ bool FileBoxStore::save(const Box& box) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   const auto file = pathOf(box.name());
-  const auto temp = temporaryOf(file);
-
-  // A temporary file left by a crash is of no use; never write through whatever sits there.
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    warn(temp, std::strerror(errno));
-    return false;
-  }
-  const bool written = writeAll(fd, box.values().dump() + "\n") && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    warn(temp, "could not be written");
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    warn(file, "could not replace: " + ec.message());
-    std::filesystem::remove(temp, ec);
+  if (heldBack_.contains(file.filename().string())) return false;
+  std::string problem;
+  auto temp = OwnedTemporary::create(file, nonce_, problem);
+  if (!temp || !temp->commit(box.values().dump() + "\n", file, problem)) {
+    warn(temp ? temp->path() : file, problem);
     return false;
   }
   syncFolder(dir_);

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "platform/services/box_store.h"
 
 namespace platform {
 
-// One JSON file per box, DIR/NAME.json. A save writes a temporary file, flushes it to disk and
-// renames it over the old one, so a crash leaves the old box or the new one, never a torn one.
+// One JSON file per box, DIR/NAME.json. A save writes a temporary file of its own, flushes it to
+// disk and renames it over the old one, so a crash leaves the old box or the new one, never a
+// torn one, and two copies of the game saving at once each land whole (the last one wins).
 // Only a regular file of at most kMaxBoxBytes holding a JSON object nested at most
 // kMaxJsonDepth deep is read. Anything else loads as empty and is first moved aside to
 // NAME.json.corrupt (then .corrupt.2 and on, a few at most), so nothing that was there is
-// destroyed by the next save.
+// destroyed by the next save; a box that cannot be kept aside is never saved over in this run.
 class FileBoxStore : public BoxStore {
  public:
   // A box holds three small numbers; a file far larger is not one of the game's.
@@ -32,6 +35,8 @@ class FileBoxStore : public BoxStore {
   void keepAside(const std::filesystem::path& file, const std::string& why, bool move);
 
   std::filesystem::path dir_;
+  unsigned long long nonce_;        // tells this store's temporary files from other copies'
+  std::set<std::string> heldBack_;  // file names of boxes that could not be kept aside
 };
 
 }  // namespace platform

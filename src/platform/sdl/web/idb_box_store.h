@@ -18,6 +18,9 @@ class IdbBoxStore : public BoxStore {
 
   std::shared_ptr<Box> load(const std::string& name) override { return files_.load(name); }
   bool save(const Box& box) override;
+  void keepAside(const std::string& name, const std::string& why) override {
+    files_.keepAside(name, why);
+  }
 
  private:
   FileBoxStore files_;
