@@ -27,4 +27,21 @@ status=0
 "$GAME" --script "$WORK/huge.script" --data-dir "$WORK/data" >"$WORK/huge.out" 2>"$WORK/huge.err" || status=$?
 echo "$status" >"$WORK/huge.status"
 check_refused huge "huge.script: too large"
+
+# A day of virtual time in all: 80,000 waits of an hour are refused at the first past it,
+# before anything runs.
+for i in $(seq 1 80000); do echo 'wait 3600000'; done >"$WORK/hours.script"
+status=0
+"$GAME" --script "$WORK/hours.script" --data-dir "$WORK/data" >"$WORK/hours.out" 2>"$WORK/hours.err" || status=$?
+echo "$status" >"$WORK/hours.status"
+check_refused hours 'hours.script:25: "wait 3600000": the waits add up to more than 86400000 ms'
+
+# A trace that cannot be written ends the run with one line and status 1.
+printf 'wait 100\ntap start\nwait 1000\n' >"$WORK/no-room.script"
+status=0
+"$GAME" --script "$WORK/no-room.script" --trace /dev/full --data-dir "$WORK/data" \
+  >"$WORK/no-room.out" 2>"$WORK/no-room.err" || status=$?
+[ "$status" = 1 ] || fail "no-room: exit status $status, expected 1"
+[ "$(cat "$WORK/no-room.err")" = "tavin-trivia: cannot write the trace to /dev/full: No space left on device" ] ||
+  fail "no-room: $(head -c 300 "$WORK/no-room.err")"
 echo "ok"

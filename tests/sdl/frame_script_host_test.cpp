@@ -36,6 +36,12 @@ class FrameScriptHostTest : public testing::Test {
     return platform::sdl::FrameScriptHost(engine, fps, std::move(hooks));
   }
 
+  // A timer due every millisecond up to `until`: each frame has something due, so every one is
+  // stepped (waits with nothing due are skipped over).
+  void keepBusy(Millis until) {
+    for (long long t = 1; t <= until.count(); ++t) engine.scheduler.after(Millis{t}, [] {});
+  }
+
   void moveSomething() {
     if (!moved_) moved_ = engine.stage.scenes().addRoundedRect(platform::Size{10, 10}, 2);
     moved_->setX(moved_->x() + 1);
@@ -52,6 +58,7 @@ class FrameScriptHostTest : public testing::Test {
 };
 
 TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
+  keepBusy(Millis{1000});
   auto h = host();
   h.advance(Millis{1000});
   ASSERT_EQ(steps.size(), 30u);
@@ -64,6 +71,7 @@ TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
 // The window loop's rule: a frame is drawn when the stage changed or the window spoilt the
 // one shown; a device reset also has the textures made again.
 TEST_F(FrameScriptHostTest, DrawsWhenTheStageChangedOrTheWindowLostItsFrame) {
+  keepBusy(Millis{200});
   events[3] = {InputKind::DeviceReset};
   events[5] = {InputKind::Redraw};
   events[6] = {InputKind::Press, InputKind::Pause, InputKind::None};
@@ -77,6 +85,7 @@ TEST_F(FrameScriptHostTest, DrawsWhenTheStageChangedOrTheWindowLostItsFrame) {
 }
 
 TEST_F(FrameScriptHostTest, HiddenRunDrawsNothingButStillReloadsAfterAReset) {
+  keepBusy(Millis{100});
   events[2] = {InputKind::DeviceReset};
   auto h = host(30, -1, false);
   moveSomething();
@@ -86,6 +95,7 @@ TEST_F(FrameScriptHostTest, HiddenRunDrawsNothingButStillReloadsAfterAReset) {
 }
 
 TEST_F(FrameScriptHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {
+  keepBusy(Millis{100});
   auto h = host();
   h.advance(Millis{50});
   h.advance(Millis{50});
@@ -94,6 +104,7 @@ TEST_F(FrameScriptHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {
 }
 
 TEST_F(FrameScriptHostTest, OtherFrameRatesKeepTheirOwnGrid) {
+  keepBusy(Millis{50});
   auto h = host(60);
   h.advance(Millis{50});
   EXPECT_EQ(steps, (std::vector<long long>{17, 33, 50}));
@@ -108,6 +119,7 @@ TEST_F(FrameScriptHostTest, TimersFireAtTheirOwnTimeWithinAFrame) {
 }
 
 TEST_F(FrameScriptHostTest, QuittingStopsTheWaitAtThatFrame) {
+  keepBusy(Millis{2000});
   auto h = host(30, 3);
   EXPECT_FALSE(h.quitRequested());
   h.advance(Millis{1000});
@@ -115,6 +127,38 @@ TEST_F(FrameScriptHostTest, QuittingStopsTheWaitAtThatFrame) {
   EXPECT_EQ(engine.clock.now(), Millis{100});
   h.advance(Millis{1000});
   EXPECT_EQ(steps.size(), 3u);
+}
+
+// With nothing moving, nothing to draw and nothing due, a wait takes one step to the frame
+// where the next timer fires, or to its end: an hour costs a few steps, not 108,000.
+TEST_F(FrameScriptHostTest, AWaitWithNothingDueSkipsToTheNextTimer) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    steps.clear();
+    engine.clock.set(Millis{0});
+    Millis firedAt{-1};
+    engine.scheduler.after(Millis{1'800'010}, [&] { firedAt = engine.clock.now(); });
+    auto h = host(30, -1, shown);
+    h.advance(Millis{3'600'000});
+    EXPECT_EQ(firedAt, Millis{1'800'010});
+    // Shown, the first frame is drawn first; then the step with the timer, then the end.
+    const std::vector<long long> expected = shown ? std::vector<long long>{33, 1'800'033, 3'600'000}
+                                                  : std::vector<long long>{1'800'033, 3'600'000};
+    EXPECT_EQ(steps, expected);
+  }
+}
+
+// A tween moves something every frame: each one is stepped while it runs, and once it has
+// ended the rest of the wait is skipped.
+TEST_F(FrameScriptHostTest, FramesAreSteppedOnlyWhileSomethingMoves) {
+  auto h = host(30, -1, false);
+  auto target = engine.stage.scenes().addRoundedRect(platform::Size{10, 10}, 2);
+  platform::TweenTo to;
+  to.x = 100;
+  engine.scheduler.tween(target, to, Millis{100});
+  h.advance(Millis{10'000});
+  EXPECT_EQ(steps, (std::vector<long long>{33, 67, 100, 10'000}));
+  EXPECT_EQ(target->x(), 100);
 }
 
 TEST_F(FrameScriptHostTest, CentreOfFindsOnlyShownObjects) {

@@ -83,6 +83,12 @@ TEST(Script, RunsEachCommandInOrder) {
   EXPECT_EQ(host.calls, expected);
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(Script, MalformedLinesStopWithTheirLineNumber) {
   const std::vector<std::pair<std::string, int>> cases = {
       {"wait\n", 1},
@@ -102,6 +108,9 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"wait 99999999999999\n", 1},
       {"wait 3600001\n", 1},
       {"wait 2000\nwait 9223372036854774784\n", 2},
+      // A day of virtual time in all: 24 hours of waits run, one more millisecond does not.
+      {repeated("wait 3600000\n", 24) + "wait 1\n", 25},
+      {repeated("wait 3600000\n", 80660), 25},
       {"wait inf\n", 1},
       {"wait nan\n", 1},
       {"wait 1e19\n", 1},
@@ -114,7 +123,7 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"live\n# a comment may follow\n\nlive\n", 4},
   };
   for (const auto& [text, line] : cases) {
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(text.substr(0, 60));
     const auto script = parse(text);
     EXPECT_EQ(script.errorLine, line);
     RecordingHost host;
@@ -130,6 +139,8 @@ TEST(Script, WaitsAndCoordinatesUpToTheirCapsRun) {
   RecordingHost host;
   const auto script = parse("wait 3600000\ntap 100000 -100000\nwait 1e3\n");
   ASSERT_EQ(script.errorLine, 0) << script.error;
+  const auto day = parse(repeated("wait 3600000\n", 23) + "wait 3599000\ntap 1 1\nwait 1000\n");
+  EXPECT_EQ(day.errorLine, 0) << day.error;
   std::ostringstream errors;
   EXPECT_EQ(platform::runScript(script, host, errors), 0);
   const std::vector<std::string> expected = {"advance 3600000", "press 100000 -100000",

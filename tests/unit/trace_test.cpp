@@ -50,6 +50,22 @@ TEST(Trace, EveryLineIsInTheFileAtOnce) {
   std::filesystem::remove(path);
 }
 
+// A full disk: the first line that does not reach it is noted with the system's reason, and
+// nothing more is written after it.
+TEST(Trace, ALineThatCannotBeWrittenStopsTheTrace) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  platform::Clock clock;
+  std::ofstream full("/dev/full");
+  ASSERT_TRUE(full);
+  platform::Trace trace(clock, &full);
+  EXPECT_EQ(trace.failure(), "");
+  trace.write("scene.enter", "start");
+  EXPECT_EQ(trace.failure(), "No space left on device");
+  full.clear();
+  trace.write("scene.exit", "start");
+  EXPECT_TRUE(full.good()) << "written to again after the failure";
+}
+
 struct QuoteCase {
   std::string label;
   std::string text;

@@ -87,6 +87,7 @@ std::string quotedLine(std::string_view line) {
 ParsedScript parseScript(std::istream& in) {
   ParsedScript script;
   int lineNumber = 0;
+  Millis total{0};
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
     const auto w = words(line);
@@ -102,6 +103,12 @@ ParsedScript parseScript(std::istream& in) {
     }
     std::string error;
     ScriptAction action = parseLine(w, error);
+    if (const auto* wait = std::get_if<ScriptWait>(&action); wait && error.empty()) {
+      total += wait->duration;
+      if (total > kMaxScriptTime) {
+        error = "the waits add up to more than " + std::to_string(kMaxScriptTime.count()) + " ms";
+      }
+    }
     if (!error.empty()) {
       script.errorLine = lineNumber;
       script.error = quotedLine(line) + ": " + error;

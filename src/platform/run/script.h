@@ -56,6 +56,7 @@ struct ParsedScript {
 // Limits on what a script may ask, so that no line can make a run last for days or move a
 // touch to where the arithmetic stops being exact.
 inline constexpr Millis kMaxScriptWait{3'600'000};    // one hour of virtual time per line
+inline constexpr Millis kMaxScriptTime{86'400'000};   // one day of it in all
 inline constexpr int kMaxScriptCoordinate = 100'000;  // content units either way from 0
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 

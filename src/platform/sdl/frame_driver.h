@@ -31,7 +31,8 @@ class FrameDriver {
   void frame(Millis elapsed);
 
   bool paused() const { return paused_; }
-  bool quitRequested() const { return quit_; }
+  // The player asked to end, or the trace can no longer be written.
+  bool quitRequested() const { return quit_ || !engine_.trace.failure().empty(); }
   void requestQuit() { quit_ = true; }
   // Something on the stage changed since the last drawn frame, or the window needs it.
   bool needsDraw() const { return !paused_ && redraw_.needed(); }

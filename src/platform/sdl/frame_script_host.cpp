@@ -9,16 +9,6 @@ Millis FrameScriptHost::frameTime(long long k) const {
   return Millis{(2 * k * 1000 + fps_) / (2 * fps_)};
 }
 
-void FrameScriptHost::advance(Millis duration) {
-  const Millis target = engine_.clock.now() + duration;
-  while (!quit_ && engine_.clock.now() < target) {
-    while (frameTime(frame_ + 1) <= engine_.clock.now()) ++frame_;
-    const Millis step = std::min(frameTime(frame_ + 1), target);
-    engine_.scheduler.advanceTo(step);
-    afterStep();
-  }
-}
-
 namespace {
 
 std::string overlayContents(const Group& overlay) {
@@ -32,6 +22,30 @@ std::string overlayContents(const Group& overlay) {
 }
 
 }  // namespace
+
+long long FrameScriptHost::frameAtOrAfter(Millis t) const {
+  long long k = std::max<long long>(frame_, t.count() * fps_ / 1000 - 1);
+  while (frameTime(k) < t) ++k;
+  return k;
+}
+
+void FrameScriptHost::advance(Millis duration) {
+  const Millis target = engine_.clock.now() + duration;
+  while (!quitRequested() && engine_.clock.now() < target) {
+    while (frameTime(frame_ + 1) <= engine_.clock.now()) ++frame_;
+    Millis step = std::min(frameTime(frame_ + 1), target);
+    // While nothing moves and nothing waits to be drawn or traced, the steps up to the one
+    // where the next timer fires would change nothing: that one is taken at once.
+    if (!engine_.scheduler.hasTweens() && !(hooks_.draw && redraw_.needed()) &&
+        overlayContents(engine_.stage.overlay()) == overlay_) {
+      const auto due = engine_.scheduler.nextTimerDue();
+      const Millis until = due ? std::clamp(*due, step, target) : target;
+      step = std::min(frameTime(frameAtOrAfter(until)), target);
+    }
+    engine_.scheduler.advanceTo(step);
+    afterStep();
+  }
+}
 
 void FrameScriptHost::afterStep() {
   traceOverlay();

@@ -17,7 +17,9 @@ namespace platform::sdl {
 // step the window's events are taken (the script drives the pointer, so only quitting and
 // what spoils the shown frame count) and the frame is drawn by the window loop's rule. A step
 // that changed what the overlay holds traces `overlay NAME …` (NAME(hidden) for a hidden one,
-// `none` once it is empty), so a run's trace shows which panels stand over the scenes.
+// `none` once it is empty), so a run's trace shows which panels stand over the scenes. Steps
+// in which nothing could change (no tween running, no timer due, nothing to draw) are skipped,
+// so a long wait costs what happens in it, not its length.
 class FrameScriptHost : public ScriptHost {
  public:
   struct Hooks {
@@ -40,10 +42,13 @@ class FrameScriptHost : public ScriptHost {
   void cancel() override { engine_.touches.cancel(); }
   bool centreOf(const std::string& name, Point& centre) const override;
   bool screenshot(const std::string& file) override;
-  bool quitRequested() const override { return quit_; }
+  // The game asked to end, or its trace can no longer be written.
+  bool quitRequested() const override { return quit_ || !engine_.trace.failure().empty(); }
 
   // The time of frame boundary k.
   Millis frameTime(long long k) const;
+  // The first boundary from the last one reached that is at or after t.
+  long long frameAtOrAfter(Millis t) const;
 
  private:
   void afterStep();

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -61,6 +62,14 @@ struct RunParts {
   bool started = false;
 };
 
+// A run whose trace was asked for but lost it ends as an error: a trace with a gap would pass
+// for a whole one.
+int unlessTraceLost(int status, const Engine& engine, const LaunchOptions& options) {
+  if (engine.trace.failure().empty()) return status;
+  throw std::runtime_error("cannot write the trace to " + options.trace.value_or("-") + ": " +
+                           engine.trace.failure());
+}
+
 int runInWindow(const LaunchOptions& options, const Game& game,
                 const std::optional<ParsedScript>& script, StartupTimes& times) {
   const std::filesystem::path assetDir = options.assets.value_or("assets");
@@ -98,22 +107,22 @@ int runInWindow(const LaunchOptions& options, const Game& game,
 
   run.started = true;
   if (const int status = game.start(engine, services.services(), options); status != 0) {
-    return status;
+    return unlessTraceLost(status, engine, options);
   }
   times.mark("game-start");
   if (script) {
     const int status = runScripted(*script, engine, window, renderer, options.window);
-    if (status != 0 || !script->endsLive) return status;
+    if (status != 0 || !script->endsLive) return unlessTraceLost(status, engine, options);
   }
 #ifdef __EMSCRIPTEN__
   return runInBrowser(engine, window, renderer, services.audio());
 #else
   FrameLoop loop(engine, window, renderer, services.audio());
-  if (!options.exitAfterFirstFrame) return loop.run();
+  if (!options.exitAfterFirstFrame) return unlessTraceLost(loop.run(), engine, options);
   loop.exitAfterFirstFrame();
   const int status = loop.run();
   times.mark("first-frame");
-  return status;
+  return unlessTraceLost(status, engine, options);
 #endif
 }
 

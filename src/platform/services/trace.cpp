@@ -1,13 +1,18 @@
 #include "platform/services/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace platform {
 
 void Trace::write(std::string_view event, std::string_view details) {
-  if (!out_) return;
+  if (!out_ || !failure_.empty()) return;
+  errno = 0;
   *out_ << clock_.now().count() << ' ' << event;
   if (!details.empty()) *out_ << ' ' << details;
   // Flushed line by line, so a crash loses nothing and a reader sees every line at once.
   *out_ << '\n' << std::flush;
+  if (!*out_) failure_ = errno != 0 ? std::strerror(errno) : "write failed";
 }
 
 std::string Trace::quote(std::string_view text) {

@@ -16,7 +16,10 @@ class Trace {
 
   void setStream(std::ostream* out) { out_ = out; }
   bool enabled() const { return out_ != nullptr; }
+  // After a line that could not be written, nothing more is; the run is expected to end.
   void write(std::string_view event, std::string_view details = {});
+  // Why the trace could not be written (the system's word for it); empty while it can.
+  const std::string& failure() const { return failure_; }
 
   // TEXT in double quotes, with line breaks written as \n and quotes and backslashes escaped, for
   // one-line output: a"b becomes "a\"b".
@@ -25,6 +28,7 @@ class Trace {
  private:
   const Clock& clock_;
   std::ostream* out_;
+  std::string failure_;
 };
 
 }  // namespace platform
