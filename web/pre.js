@@ -14,19 +14,98 @@
   Module.print = function (line) { console.log(line); };
   Module.printErr = function (line) { console.warn(line); };
 
+  // Where the boxes live between visits: IndexedDB, or only memory where the browser offers
+  // none (some private modes) or it cannot be read; then the game says so once and plays on.
+  var kept = true;
+  function keepInMemory(why) {
+    kept = false;
+    console.warn('tavin: ' + why + ': the counters are kept in memory only and will not last ' +
+                 'beyond this page');
+  }
+
+  function hasIndexedDb() {
+    try {
+      return typeof indexedDB !== 'undefined' && indexedDB !== null;
+    } catch (e) {
+      return false;  // a page without storage rights may throw on the mere look
+    }
+  }
+
+  function describe(error) {
+    return error && error.name ? error.name + (error.message ? ': ' + error.message : '')
+                               : String(error);
+  }
+
+  // The file system's sync neither listens for the abort of its transaction (what a full quota
+  // gives) nor passes its errors on, so its callback might never come. Every transaction it
+  // opens is watched and the first failure ends the sync, through the file system's own
+  // callback so that it counts the sync as over; a sync that goes silent ends too. done is
+  // called once.
+  var kSyncPatienceMs = 10000;
+  function syncFolder(populate, done) {
+    var settled = false;
+    var timer = setTimeout(function () { settle('no answer in ' + kSyncPatienceMs + ' ms'); },
+                           kSyncPatienceMs);
+    function settle(error) {
+      if (settled) return;
+      settled = true;
+      clearTimeout(timer);
+      done(error || null);
+    }
+    try {
+      FS.syncfs(populate, settle);
+    } catch (e) {
+      settle(e);
+    }
+  }
+  function watchSyncTransactions() {
+    var reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = function (src, dst, callback) {
+      var called = false;
+      function once(error) {
+        if (called) return;
+        called = true;
+        callback(error);
+      }
+      var db = src.type === 'remote' ? src.db : dst.db;
+      db.transaction = function () {
+        var transaction = IDBDatabase.prototype.transaction.apply(db, arguments);
+        transaction.addEventListener('abort', function () {
+          once(transaction.error || 'the transaction was aborted');
+        });
+        transaction.addEventListener('error', function (event) {
+          once((event.target && event.target.error) || transaction.error || 'a write failed');
+        });
+        return transaction;
+      };
+      try {
+        reconcile(src, dst, once);
+      } finally {
+        delete db.transaction;
+      }
+    };
+  }
+
   // Called after every save (src/platform/sdl/web/idb_box_store.cpp). Saves come in bursts,
-  // three at a first launch: one sync at a time, and one more for what was saved meanwhile.
-  // A sync that fails is only logged; the player is not told, as on the desktop.
-  var syncing = false, again = false;
+  // three at a first launch: one sync at a time, and one more for what was saved meanwhile. A
+  // sync writes the whole folder, so one that fails is simply tried again at the next save; it
+  // is logged once until one lands again.
+  var syncing = false, again = false, failing = false;
   Module.syncBoxes = function () {
-    if (script !== null) return;  // a scripted run's folder is not kept
+    if (script !== null || !kept) return;  // a scripted run's folder is not kept
     if (syncing) {
       again = true;
       return;
     }
     syncing = true;
-    FS.syncfs(false, function (error) {
-      if (error) console.warn('tavin: the saved boxes did not reach IndexedDB:', error);
+    syncFolder(false, function (error) {
+      if (error && !failing) {
+        console.warn('tavin: the saved boxes did not reach IndexedDB (' + describe(error) +
+                     '); they are tried again at the next save');
+      } else if (!error && failing) {
+        console.info('tavin: the saved boxes reached IndexedDB again');
+      }
+      failing = !!error;
       syncing = false;
       if (again) {
         again = false;
@@ -53,12 +132,21 @@
       FS.mkdir('/scratch');
       return;
     }
-    // Start-up reads the boxes, so main waits until IndexedDB has filled the folder.
+    // Start-up reads the boxes, so main waits until IndexedDB has filled the folder. Boxes that
+    // could not be read are never written back over.
     FS.mkdir('/box');
+    if (!hasIndexedDb()) {
+      keepInMemory('this browser offers no IndexedDB');
+      return;
+    }
+    watchSyncTransactions();
     FS.mount(IDBFS, {}, '/box');
     addRunDependency('box-folder');
-    FS.syncfs(true, function (error) {
-      if (error) console.warn('tavin: the stored boxes could not be read from IndexedDB:', error);
+    syncFolder(true, function (error) {
+      if (error) {
+        keepInMemory('the stored counters could not be read from IndexedDB (' + describe(error) +
+                     ')');
+      }
       removeRunDependency('box-folder');
     });
   });

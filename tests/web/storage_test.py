@@ -1,0 +1,132 @@
+"""The stored counters when the browser's storage fails: IndexedDB with a quota of one byte, then
+the quota back, and IndexedDB missing. The game plays on in both, warns once in the console, and
+once the quota is back the next save lands (the counters are right after a reload).
+
+Usage: storage_test.py BUILD_WEB_DIR"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_test import (PHONE, START_TIMEOUT, Failure, check, console_lines,  # noqa: E402
+                          content_to_page, events, exceptions, load, open_page, serve, step,
+                          touch, trace_of, wait_for_stable_frame)
+from devtools import Chromium  # noqa: E402
+
+
+def storage_warnings(page):
+    return [line for line in console_lines(page, "warning") if line.startswith("tavin:")]
+
+
+def tap_points(chromium, base):
+    """Where Start, the hint button, the first answer and the next button are, from a scripted
+    run."""
+    page = open_page(chromium, PHONE, touch=True)
+    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    load(page, base + "index.html?script=hints_spent.script", ended)
+    check(console_lines(page, "info")[-1] == "tavin: script ended with status 0",
+          "the hint script: " + console_lines(page, "info")[-1])
+    presses = [line.split() for line in trace_of(page)]
+    presses = [(p[-1], (float(p[3]), float(p[4]))) for p in presses if p[1:3] == ["touch", "began"]]
+    page.close()
+    points = {}
+    for name, point in presses:
+        points.setdefault(name, point)
+    # The result screen's next button has the first answer's name, but a place of its own.
+    points["next"] = [point for name, point in presses if name == "answer1"][1]
+    return points
+
+
+def tap(page, taps, name, then):
+    """A real touch on `name`; waits for the trace event `then`."""
+    touch(page, *content_to_page(page, *taps[name]))
+    page.wait_for(lambda _: then in events(trace_of(page)), 10, then)
+
+
+def first_question_and_its_hint(page, taps):
+    wait_for_stable_frame(page, os.devnull)  # the title's entrance is over
+    tap(page, taps, "start", "scene.enter ques1")
+    page.pump(0.6)
+    tap(page, taps, "hint", "box.save hints hints=49")
+
+
+def quota_of_one_byte(chromium, base, taps):
+    page = open_page(chromium, PHONE, touch=True)
+    origin = base.rstrip("/")
+    page.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
+    counters = lambda p: len(console_lines(p, "log")) >= 6
+    load(page, base + "index.html?trace", counters)
+    check(console_lines(page, "log") == ["nil", "nil", "nil", "50", "50", "50"],
+          "first launch printed " + repr(console_lines(page, "log")))
+    page.wait_for(lambda _: storage_warnings(page), 15, "a warning that the saves did not land")
+
+    # The game plays on; the hint's save fails as well, and is not logged again.
+    first_question_and_its_hint(page, taps)
+    page.pump(2)
+    warned = storage_warnings(page)
+    check(len(warned) == 1 and "did not reach IndexedDB" in warned[0],
+          "with a quota of one byte the console said " + repr(warned))
+
+    # The quota back: the next save (a hint on the second question) lands, with the first's.
+    page.call("Storage.overrideQuotaForOrigin", origin=origin)
+    tap(page, taps, "answer1", "scene.enter next")
+    page.pump(2.5)  # the next button's slide
+    tap(page, taps, "next", "scene.enter ques2")
+    page.pump(0.6)
+    tap(page, taps, "hint", "box.save hints hints=48")
+    page.wait_for(lambda _: "tavin: the saved boxes reached IndexedDB again" in
+                  console_lines(page, "info"), 15, "the sync after the quota came back")
+    check(len(storage_warnings(page)) == 1, "warned again: " + repr(storage_warnings(page)))
+
+    page.events.clear()
+    page.call("Page.reload")
+    page.wait_for(lambda _: len(console_lines(page, "log")) >= 3, START_TIMEOUT, "the reload")
+    page.pump(0.5)
+    check(console_lines(page, "log") == ["50", "50", "48"],
+          "after a reload the game printed " + repr(console_lines(page, "log")))
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
+def indexed_db_missing(chromium, base, taps):
+    page = open_page(chromium, PHONE, touch=True)
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+        "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"))
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 6)
+    check(console_lines(page, "log") == ["nil", "nil", "nil", "50", "50", "50"],
+          "without IndexedDB the game printed " + repr(console_lines(page, "log")))
+    first_question_and_its_hint(page, taps)
+    page.pump(1)
+    warned = storage_warnings(page)
+    check(len(warned) == 1 and "kept in memory only" in warned[0],
+          "without IndexedDB the console said " + repr(warned))
+    status = page.call("Runtime.evaluate", returnByValue=True, expression=(
+        "document.getElementById('status') ? document.getElementById('status').textContent : ''"))
+    check("could not start" not in str(status["result"].get("value")), "the page gave up")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
+def main():
+    server = serve(sys.argv[1])
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    chromium = Chromium()
+    try:
+        step("where the buttons are")
+        taps = tap_points(chromium, base)
+        step("a quota of one byte, then the quota back")
+        quota_of_one_byte(chromium, base, taps)
+        step("no IndexedDB")
+        indexed_db_missing(chromium, base, taps)
+    except (Failure, TimeoutError) as error:
+        print("FAIL:", error, file=sys.stderr)
+        return 1
+    finally:
+        chromium.close()
+        server.shutdown()
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
