@@ -51,4 +51,28 @@ for box in skips removes hints; do
   [ -e "$WORK/special/$box.json.corrupt" ] || fail "$box: not kept aside"
   grep -q "\"$box\":50" "$WORK/special/$box.json" || fail "$box: default not saved"
 done
+
+# Every slot for a kept-aside copy taken, the last a link out of the folder (skips, a
+# wrong-typed value) or a folder (hints, damaged): the file outside is never written, and the
+# box that could not be kept aside is not saved over; the game plays on 50 and says so.
+data="$WORK/slots"
+mkdir -p "$data"
+echo outside >"$WORK/outside"
+for box in skips hints; do
+  for slot in corrupt corrupt.2 corrupt.3 corrupt.4; do echo earlier >"$data/$box.json.$slot"; done
+done
+ln -s "$WORK/outside" "$data/skips.json.corrupt.5"
+mkdir -p "$data/hints.json.corrupt.5/full"
+printf '{"skips":"12"}' >"$data/skips.json"
+printf '{"hints": 4' >"$data/hints.json"
+printf '{"removes":9}' >"$data/removes.json"
+run_script slots 'wait 10' --data-dir "$data"
+expect_status slots 0
+[ "$(tr '\n' ' ' <"$WORK/slots.out")" = "nil 9 nil 50 50 " ] || fail "slots: console $(cat "$WORK/slots.out")"
+[ "$(cat "$WORK/outside")" = outside ] || fail "slots: the file outside the data folder was written"
+[ "$(cat "$data/skips.json.corrupt.5")" = '{"skips":"12"}' ] || fail "slots: the wrong-typed box not kept"
+grep -q '"skips":50' "$data/skips.json" || fail "slots: the kept box not rewritten"
+[ "$(cat "$data/hints.json")" = '{"hints": 4' ] || fail "slots: a box that was not kept aside was saved over"
+grep -q 'hints.json: not valid JSON, and could not be kept aside (.*): it is left as it is, and the game plays on the default in memory' \
+  "$WORK/slots.err" || fail "slots: not said: $(cat "$WORK/slots.err")"
 echo "ok"
