@@ -109,9 +109,11 @@ void FileBoxStore::keepAside(const std::filesystem::path& file, const std::strin
     // The copy is a new file of its own, renamed over the slot: nothing is written through
     // whatever the slot holds.
     BoundedRead read = readBoundedFile(file, kMaxBoxBytes);
-    auto copy = OwnedTemporary::create(file, nonce_, problem);
-    if (read.problem != ReadProblem::none) problem = describe(read.problem);
-    if (copy && problem.empty()) copy->commit(read.bytes, slot, problem);
+    if (read.problem != ReadProblem::none) {
+      problem = describe(read.problem);
+    } else if (auto copy = OwnedTemporary::create(file, nonce_, problem)) {
+      copy->commit(read.bytes, slot, problem);
+    }
   }
   if (problem.empty()) {
     warn(file, why + ", kept aside as " + slot.filename().string());
