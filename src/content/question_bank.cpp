@@ -33,6 +33,13 @@ bool hasControlCharacter(const std::string& text) {
   });
 }
 
+// The screen each text goes on has room for so much of it.
+std::size_t lengthCapOf(const std::string& key) {
+  if (key.ends_with("_hint")) return kMaxHintLength;
+  if (key.find("_answer_") != std::string::npos) return kMaxAnswerLength;
+  return kMaxQuestionLength;
+}
+
 // Returns the text at key, or throws naming the first rule it breaks.
 std::string checkedText(const nlohmann::json& j, const std::string& key,
                         const std::string& source) {
@@ -44,7 +51,7 @@ std::string checkedText(const nlohmann::json& j, const std::string& key,
   if (text.find_first_of("\r\n") != std::string::npos) fail(source, key, "contains a line break");
   // Tabs and other control bytes would draw as boxes or cut the text short.
   if (hasControlCharacter(text)) fail(source, key, "contains a control character");
-  if (const auto broken = capBroken(text)) fail(source, key, *broken);
+  if (const auto broken = capBroken(text, lengthCapOf(key))) fail(source, key, *broken);
   return text;
 }
 

@@ -33,14 +33,14 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-std::optional<std::string> capBroken(std::string_view text) {
+std::optional<std::string> capBroken(std::string_view text, std::size_t maxLength) {
   std::size_t length = 0;
   std::size_t word = 0;
   std::size_t marks = 0;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = nextCodePoint(text, i);
-    if (++length > kMaxTextLength) {
-      return "longer than " + std::to_string(kMaxTextLength) + " characters";
+    if (++length > maxLength) {
+      return "longer than " + std::to_string(maxLength) + " characters";
     }
     word = c == U' ' ? 0 : word + 1;
     if (word > kMaxWordLength) {

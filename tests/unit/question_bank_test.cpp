@@ -243,11 +243,17 @@ const BadBank kBadBanks[] = {
      [](json& j) { j["one_hint"] = "SECRET a\u0301\u20D0\u0903\u1DC0\uFE20"; },
      R"(questions.json: key "one_hint": more than 4 combining marks in a row)"},
     {"\"ab \" 300,000 times", [](json& j) { j["one"] = repeat("ab ", 300000); },
-     R"(questions.json: key "one": longer than 200 characters)"},
-    {"201 characters", [](json& j) { j["two_answer_4"] = repeat("SECRET ", 28) + "abcde"; },
-     R"(questions.json: key "two_answer_4": longer than 200 characters)"},
-    {"201 two-byte characters", [](json& j) { j["two_answer_4"] = repeat("\u00e9 ", 100) + "e"; },
-     R"(questions.json: key "two_answer_4": longer than 200 characters)"},
+     R"(questions.json: key "one": longer than 160 characters)"},
+    {"a question of 161 characters", [](json& j) { j["two"] = repeat("SECRET ", 22) + "abcdefg"; },
+     R"(questions.json: key "two": longer than 160 characters)"},
+    {"an answer of 61 characters",
+     [](json& j) { j["two_answer_4"] = repeat("SECRET ", 8) + "abcde"; },
+     R"(questions.json: key "two_answer_4": longer than 60 characters)"},
+    {"an answer of 61 two-byte characters",
+     [](json& j) { j["two_answer_4"] = repeat("\u00e9 ", 30) + "e"; },
+     R"(questions.json: key "two_answer_4": longer than 60 characters)"},
+    {"a hint of 101 characters", [](json& j) { j["two_hint"] = repeat("SECRET ", 14) + "abc"; },
+     R"(questions.json: key "two_hint": longer than 100 characters)"},
     {"a word of 100,000 letters", [](json& j) { j["three_hint"] = repeat("b", 100000); },
      R"(questions.json: key "three_hint": a word longer than 40 characters)"},
     {"a word of 41 letters", [](json& j) { j["three_hint"] = "SECRET " + repeat("b", 41); },
@@ -272,13 +278,16 @@ TEST(QuestionBank, BadBanksNameTheKeyAndProblemOnOneLine) {
 
 TEST(QuestionBank, TextsAtTheCapsLoad) {
   json j = goodJson();
-  // 200 characters in words of 40, each of their letters under 4 accents, the last word cut.
-  const std::string word = repeat("e\u0301\u0302\u0323\u0308", 8);
-  j["one"] = repeat(word + " ", 4) + repeat("e\u0301\u0302\u0323\u0308", 7) + "a";
-  j["one_hint"] = repeat("z", 40);
+  // A question of 160 characters in words of 40, each letter under 4 accents, the last cut;
+  // an answer of 60 and a hint of 100.
+  const std::string letter = "e\u0301\u0302\u0323\u0308";
+  j["one"] = repeat(repeat(letter, 8) + " ", 3) + repeat(letter, 7) + "ab";
+  j["one_answer_2"] = repeat("z", 40) + " " + repeat("y", 19);
+  j["one_hint"] = repeat("abcdefghi ", 10);
   j["two"] = "Cao \u0111\u1ec3 th\u1eed? \u00c5ngstr\u00f6m, na\u00efve, \u2026";
   const QuestionBank bank = QuestionBank::fromJson(j, "questions.json");
   EXPECT_EQ(bank.question(1), j["one"].get<std::string>());
+  EXPECT_EQ(bank.answer(1, 2), j["one_answer_2"].get<std::string>());
   EXPECT_EQ(bank.hint(1), j["one_hint"].get<std::string>());
 }
 
