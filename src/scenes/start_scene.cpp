@@ -1,5 +1,6 @@
 #include "scenes/start_scene.h"
 
+#include "scenes/press_growth.h"
 #include "scenes/scene_names.h"
 
 namespace scenes {
@@ -51,11 +52,7 @@ void StartScene::enter(platform::Group& view) {
 void StartScene::startA(const TouchEvent& event) {
   if (event.phase == TouchPhase::Began) {
     ctx_.services.audio.play(ctx_.click);
-    // Grows with every press until far past any screen; unchecked, thousands of presses
-    // would take the scale to infinity, where the button can no longer be hit.
-    if (auto start = start_.lock(); start && start->xScale() * kStartGrowth <= kMaxStartScale) {
-      start->scale(kStartGrowth, kStartGrowth);
-    }
+    if (auto start = start_.lock()) growOnPress(*start);
   } else if (event.phase == TouchPhase::Ended) {
     ctx_.scenes().request(questionScene(1), platform::Fade{platform::Millis(200)});
   }

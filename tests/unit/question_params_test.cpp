@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "content/number_word.h"
+#include "support/right_answers.h"
 
 namespace content {
 namespace {
@@ -20,10 +21,10 @@ TEST(QuestionParams, EachRowDescribesItsOwnQuestion) {
   }
 }
 
-TEST(QuestionParams, RightAnswersSampledAcrossTheGame) {
-  const std::pair<int, int> cases[] = {{1, 3},  {2, 4},  {3, 2},  {10, 2}, {19, 3},
-                                       {26, 4}, {33, 1}, {41, 1}, {49, 3}, {50, 4}};
-  for (const auto& [n, right] : cases) EXPECT_EQ(questionParams(n).rightAnswer, right) << n;
+TEST(QuestionParams, EveryRightAnswerIsTheOneTheTestsKeep) {
+  for (int n = 1; n <= kQuestionCount; ++n) {
+    EXPECT_EQ(questionParams(n).rightAnswer, test_support::expectedRightAnswer(n)) << n;
+  }
 }
 
 TEST(QuestionParams, UsesEveryAnswerPositionAsTheRightOne) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "content/question_params.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
 #include "support/game_harness.h"
+#include "support/right_answers.h"
 
 namespace {
 
@@ -80,10 +80,10 @@ class QuestionSceneTest : public ::testing::Test {
   void release(const std::string& name) { game.engine.touches.release(centreOf(name)); }
   void tap(const std::string& name) { ASSERT_TRUE(game.tap(name)) << name; }
   static std::string rightAnswer(int n) {
-    return "answer" + std::to_string(content::questionParams(n).rightAnswer);
+    return "answer" + std::to_string(test_support::expectedRightAnswer(n));
   }
   static std::string wrongAnswer(int n) {
-    return "answer" + std::to_string(content::questionParams(n).rightAnswer % 4 + 1);
+    return "answer" + std::to_string(test_support::expectedRightAnswer(n) % 4 + 1);
   }
 
   GameHarness game;

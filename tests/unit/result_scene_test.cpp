@@ -142,8 +142,10 @@ TEST_F(ResultSceneTest, LeavingStopsTheCheersAndEmptiesTheView) {
   game.advance(50);
   leave();
   game.audio.calls.clear();
+  game.trace.str("");
   game.advance(1000);
   EXPECT_TRUE(game.audio.calls.empty()) << "cheers due after the exit";
+  EXPECT_TRUE(game.traceEvents("timer.fire").empty()) << "the exit cancelled them";
 }
 
 // An entry after the screen's own exit, with the scene still loaded, builds it all again.
