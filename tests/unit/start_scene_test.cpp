@@ -59,10 +59,13 @@ TEST_F(StartSceneTest, ObjectsAreStackedBackToFront) {
   EXPECT_EQ(names, (std::vector<std::string>{"bg", "bgTitle", "d1", "start", "reviewButton"}));
 
   const auto title = game.engine.stage.findShown("bgTitle");
+  ASSERT_NE(title, nullptr);
   EXPECT_DOUBLE_EQ(title->y(), 1423.0 / 2 + 100);
-  EXPECT_DOUBLE_EQ(game.engine.stage.findShown("d1")->alpha(), 0.2);
+  EXPECT_DOUBLE_EQ(game.shownObject("d1")->alpha(), 0.2);
   const auto start = game.engine.stage.findShown("start");
   const auto review = game.engine.stage.findShown("reviewButton");
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(review, nullptr);
   EXPECT_LT(start->y(), review->y()) << "the start button stands above the review button";
   EXPECT_LE(review->contentBounds().y + review->contentBounds().height, 1423);
 }
@@ -72,6 +75,7 @@ TEST_F(StartSceneTest, ObjectsAreStackedBackToFront) {
 TEST_F(StartSceneTest, PressesGrowTheStartButtonCumulatively) {
   launch();
   const auto start = game.engine.stage.findShown("start");
+  ASSERT_NE(start, nullptr);
   const double expected[] = {1.2, 1.44, 1.728};
   for (double scale : expected) {
     const auto b = start->contentBounds();
