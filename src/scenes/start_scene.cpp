@@ -1,5 +1,6 @@
 #include "scenes/start_scene.h"
 
+#include "app/stored_counters.h"
 #include "scenes/press_growth.h"
 #include "scenes/scene_names.h"
 
@@ -13,8 +14,9 @@ void StartScene::load() {
   app::GameState& state = ctx_.state;
   state.numberCorrect = 0;
   state.isCorrect = true;
-  state.Hints.setInMemory(
-      50);  // in memory only: the stored box keeps the count left by the last hint spent
+  // A first launch's stock, in memory only: the stored box keeps the count left by the last
+  // hint spent.
+  state.Hints.setInMemory(app::kCounterDefault);
 }
 
 void StartScene::create(platform::Group& view) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -304,5 +305,12 @@ INSTANTIATE_TEST_SUITE_P(Stocks, HintStates,
                          ::testing::Values(HintCase{"ThreeLeft", 3, true, 2},
                                            HintCase{"OneLeft", 1, true, 0},
                                            HintCase{"NoneLeft", 0, false, 0}));
+
+TEST(QuestionSceneName, IsQuesAndTheNumberOfAQuestionOfTheGame) {
+  EXPECT_EQ(questionScene(1), "ques1");
+  EXPECT_EQ(questionScene(19), "ques19");
+  EXPECT_EQ(questionScene(50), "ques50");
+  for (const int n : {0, 51, -3}) EXPECT_THROW(questionScene(n), std::out_of_range) << n;
+}
 
 }  // namespace
