@@ -198,7 +198,7 @@ void FinalPanels::restart_game(const TouchEvent& event) {
 }  // namespace
 
 std::string gradedMessage(int numberCorrect) {
-  if (numberCorrect >= 50)
+  if (numberCorrect >= kQuestionCount)
     return "Thank you for playing, you are a real #1 fan, you knew all the questions!!!\n"
            "  The others are just faking it!!!";
   if (numberCorrect >= 40) return "Wonderful job, only got a few wrong, one of the best!";
