@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/game_description.h"
 #include "app/stored_counters.h"
 #include "content/bank_error.h"
 
@@ -19,6 +20,12 @@ void initialiseAdverts(AdNetworks& ads, const Settings& s) {
       {{{"accountId", s.networkTwoAccount}, {"logLevel", "debug"}, {"userConsent", "true"}},
        ignoreAdEvent});
   ads.survey->init({{{"apiKey", s.surveyKey}}, ignoreAdEvent});
+}
+
+// A settings or bank file the game cannot use: one line naming it, and exit status 2.
+int refuseToStart(std::ostream& errors, const std::exception& e) {
+  errors << gameDescription().command << ": " << e.what() << '\n';
+  return 2;
 }
 
 }  // namespace
@@ -38,11 +45,9 @@ int Application::start(platform::Engine& engine, platform::Services& services,
     context_ = std::make_unique<AppContext>(engine, services, std::move(settings),
                                             content::QuestionBank::load(bankFile));
   } catch (const SettingsError& e) {
-    errors << "tavin-trivia: " << e.what() << '\n';
-    return 2;
+    return refuseToStart(errors, e);
   } catch (const content::BankError& e) {
-    errors << "tavin-trivia: " << e.what() << '\n';
-    return 2;
+    return refuseToStart(errors, e);
   }
   AppContext& ctx = *context_;
   ctx.w = engine.config.contentWidth;

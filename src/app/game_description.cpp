@@ -11,6 +11,7 @@ platform::GameDescription gameDescription() {
       .organisation = "Tavin",
       .appName = "TavinTrivia",
       .shownAdNetwork = kVideoNetwork,
+      .placeholderFont = "arial",
       // Comic Neue Bold has the felt-tip look; Liberation Sans keeps Arial's metrics, so
       // wrapped text breaks where it would on the phones.
       .fonts = {{"marker felt", "Comic Neue", "Bold"},

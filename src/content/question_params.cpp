@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
-
-#include "content/number_word.h"
+#include <vector>
 
 namespace content {
 namespace {
@@ -12,16 +11,10 @@ constexpr std::array<int, kQuestionCount> kRightAnswers = {
     3, 4, 2, 3, 1, 3, 1, 4, 4, 2, 1, 4, 2, 1, 3, 2, 1, 2, 3, 3, 2, 2, 3, 1, 1,
     4, 3, 2, 4, 4, 2, 3, 1, 2, 3, 4, 4, 2, 4, 3, 1, 4, 2, 2, 4, 4, 1, 1, 3, 4};
 
-// Questions that drop the "next" scene from memory as they start.
-constexpr std::array<int, 12> kDropsNext = {2, 5, 10, 15, 20, 24, 25, 30, 35, 40, 45, 50};
+// Questions that drop the result screen from memory as they start.
+constexpr std::array<int, 12> kDropsResult = {2, 5, 10, 15, 20, 24, 25, 30, 35, 40, 45, 50};
 
 constexpr int kPhotoCount = 4;
-
-std::vector<std::string> removedAtEntry(int n) {
-  if (n == 3) return {"start"};
-  if (std::find(kDropsNext.begin(), kDropsNext.end(), n) != kDropsNext.end()) return {"next"};
-  return {};
-}
 
 std::array<int, 4> answerFontSizes(int n) {
   // Question 19's first and third answers are long phrases.
@@ -32,10 +25,11 @@ std::array<int, 4> answerFontSizes(int n) {
 QuestionParams build(int n) {
   return QuestionParams{
       .number = n,
-      .numberWord = numberWord(n),
       .rightAnswer = kRightAnswers[n - 1],
       .photo = "tavin" + std::to_string((n - 1) % kPhotoCount + 1) + ".jpg",
-      .removedAtEntry = removedAtEntry(n),
+      .dropsTitleAtEntry = n == 3,
+      .dropsResultAtEntry =
+          std::find(kDropsResult.begin(), kDropsResult.end(), n) != kDropsResult.end(),
       .preloadsAdverts = n == 1,
       .answerFontSizes = answerFontSizes(n),
   };
@@ -57,10 +51,6 @@ const QuestionParams& questionParams(int n) {
     throw std::out_of_range("no question " + std::to_string(n));
   }
   return table()[n - 1];
-}
-
-std::string sceneName(int n) {
-  return "ques" + std::to_string(questionParams(n).number);
 }
 
 }  // namespace content

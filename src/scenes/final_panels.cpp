@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/scene/scheduled.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 
@@ -61,14 +62,15 @@ class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
   app::AppContext& ctx_;
   std::weak_ptr<Group> result_group_;
   std::weak_ptr<Group> reward_group_;
+  platform::Scheduled countdown_;  // the final panel's buttons to come
 };
 
 void FinalPanels::build() {
   buildResultGroup();
-  // Guarded by the panel, not by any scene: it is due while the panel stands, whatever the
-  // scenes do meanwhile, and harmless once the panel has gone.
-  ctx_.engine.scheduler.after(Millis(4000), std::weak_ptr<const void>(result_group_.lock()),
-                              [self = shared_from_this()] { self->countdown(); });
+  // Not bound to any scene: it is due while the panel stands, whatever the scenes do
+  // meanwhile, and goes with the panel.
+  countdown_ =
+      ctx_.engine.scheduler.after(Millis(4000), [self = shared_from_this()] { self->countdown(); });
   buildRewardGroup();
 }
 
@@ -167,6 +169,7 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
 void FinalPanels::showReviewPanel() {
   if (auto reward = reward_group_.lock()) reward->setVisible(true);
   if (auto result = result_group_.lock()) result->remove();
+  countdown_.cancel();
 }
 
 void FinalPanels::group_hide(const TouchEvent& event) {
@@ -195,7 +198,7 @@ void FinalPanels::restart_game(const TouchEvent& event) {
 }  // namespace
 
 std::string gradedMessage(int numberCorrect) {
-  if (numberCorrect >= 50)
+  if (numberCorrect >= kQuestionCount)
     return "Thank you for playing, you are a real #1 fan, you knew all the questions!!!\n"
            "  The others are just faking it!!!";
   if (numberCorrect >= 40) return "Wonderful job, only got a few wrong, one of the best!";

@@ -46,7 +46,7 @@ void HintControl::hintA(const TouchEvent& event) {
   --hintNumber_;
   if (auto count = hintNumberText_.lock()) count->setText(std::to_string(hintNumber_));
   if (auto view = view_.lock()) {
-    view->addText({.text = ctx_.question_t.text(numberWord_ + "_hint"),
+    view->addText({.text = ctx_.question_t.hint(question_),
                    .font = kQuestionFont,
                    .size = 40,
                    .position = {ctx_.w / 2.0, ctx_.h / 4.0 + 80},

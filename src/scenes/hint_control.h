@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "app/app_context.h"
 #include "scenes/wrong_answer_marks.h"
@@ -13,8 +12,8 @@ namespace scenes {
 // question and clears a wrong answer's overlay; the answer still counts as it did.
 class HintControl {
  public:
-  HintControl(app::AppContext& ctx, WrongAnswerMarks& marks, std::string numberWord)
-      : ctx_(ctx), marks_(marks), numberWord_(std::move(numberWord)) {}
+  HintControl(app::AppContext& ctx, WrongAnswerMarks& marks, int question)
+      : ctx_(ctx), marks_(marks), question_(question) {}
 
   // Built at the end of the question screen's entry, on top of the answers.
   void build(platform::Group& view);
@@ -24,7 +23,7 @@ class HintControl {
 
   app::AppContext& ctx_;
   WrongAnswerMarks& marks_;
-  const std::string numberWord_;
+  const int question_;
   std::weak_ptr<platform::Group> view_;
   int hintNumber_ = 0;
   std::weak_ptr<platform::ImageButton> hint_;

@@ -1,5 +1,6 @@
 #include "scenes/question_scene.h"
 
+#include "scenes/question_count_text.h"
 #include "scenes/question_layout.h"
 #include "scenes/scene_names.h"
 
@@ -27,7 +28,7 @@ void QuestionScene::create(platform::Group& view) {
   d1->setPosition(w / 2, h / 2);
   d1->setAlpha(0.4);
 
-  view.addText({.text = std::to_string(params_.number) + "/50",
+  view.addText({.text = std::to_string(params_.number) + outOfAllQuestions(),
                 .font = kQuestionFont,
                 .size = 30,
                 .position = {40, 15},
@@ -43,7 +44,8 @@ void QuestionScene::enter(platform::Group& view) {
     ctx_.ads.interstitialTwo->load("interstitial", ctx_.networkTwoPlacement);
     ctx_.ads.interstitialOne->load("interstitial");
   } else {
-    for (const std::string& scene : params_.removedAtEntry) ctx_.scenes().remove(scene);
+    if (params_.dropsTitleAtEntry) ctx_.scenes().remove(kTitleScene);
+    if (params_.dropsResultAtEntry) ctx_.scenes().remove(kResultScene);
   }
 
   view.addText({.text = ctx_.question_t.question(params_.number),

@@ -19,7 +19,7 @@ namespace scenes {
 class QuestionScene : public platform::Scene {
  public:
   QuestionScene(app::AppContext& ctx, const content::QuestionParams& params)
-      : ctx_(ctx), params_(params), hints_(ctx, marks_, params.numberWord) {}
+      : ctx_(ctx), params_(params), hints_(ctx, marks_, params.number) {}
 
   void load() override;
   void create(platform::Group& view) override;

@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "scenes/question_count_text.h"
+
 namespace scenes {
 namespace {
 
@@ -84,7 +86,7 @@ std::string_view consolationRow(int draw) {
 }
 
 std::string scoreLine(int numberCorrect) {
-  return std::to_string(numberCorrect) + " /50 Correct";
+  return std::to_string(numberCorrect) + " " + outOfAllQuestions() + " Correct";
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/result_scene.h"
 
 #include "scenes/final_panels.h"
+#include "scenes/press_growth.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 
@@ -30,7 +31,6 @@ void ResultScene::load() {
 void ResultScene::enter(platform::Group& view) {
   const double w = ctx_.w, h = ctx_.h;
   app::GameState& state = ctx_.state;
-  visit_ = std::make_shared<const int>(0);
 
   // Every question screen loads afresh next time, and its load sets the level.
   for (int n = 1; n <= kQuestionCount; ++n) ctx_.scenes().remove(questionScene(n));
@@ -79,8 +79,7 @@ void ResultScene::enter(platform::Group& view) {
 }
 
 void ResultScene::showPraise(platform::Group& view) {
-  timers().after(Millis(100), [this, visit = std::weak_ptr<const int>(visit_)] {
-    if (visit.expired()) return;
+  cheers_ = timers().after(Millis(100), [this] {
     platform::Audio& audio = ctx_.services.audio;
     audio.setVolume(kCheersChannel, 0.2);
     audio.play(ctx_.cheers, platform::ChannelPlay{kCheersChannel, 0, Millis(4000)});
@@ -115,7 +114,7 @@ void ResultScene::answer1A(const TouchEvent& event) {
   if (!answer1) return;
   if (event.phase == TouchPhase::Began) {
     ctx_.services.audio.play(ctx_.click);
-    answer1->scale(1.2, 1.2);  // grows with every press
+    growOnPress(*answer1);
   } else if (event.phase == TouchPhase::Ended) {
     answer1->setEnabled(false);  // first, so that one release makes one request
     const int level = ctx_.state.level;
@@ -130,7 +129,7 @@ void ResultScene::exit(platform::Group& view) {
   platform::Audio& audio = ctx_.services.audio;
   audio.rewind(kCheersChannel);
   audio.stop(kCheersChannel);
-  visit_.reset();
+  cheers_.cancel();       // cheers due after the exit stay silent
   view.removeChildren();  // the next entry builds the whole screen again on this view
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scheduled.h"
 
 namespace scenes {
 
@@ -26,8 +27,7 @@ class ResultScene : public platform::Scene {
 
   app::AppContext& ctx_;
   std::weak_ptr<platform::ImageButton> answer1_;
-  // Lives from an entry to its exit, so that cheers due after the exit stay silent.
-  std::shared_ptr<const int> visit_;
+  platform::Scheduled cheers_;
 };
 
 }  // namespace scenes

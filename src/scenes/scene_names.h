@@ -1,20 +1,23 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "content/question_params.h"
+#include "content/number_word.h"
 
 namespace scenes {
+
+using content::kQuestionCount;
 
 // Every scene name the game registers, requests or removes comes from here.
 inline constexpr const char* kTitleScene = "start";
 inline constexpr const char* kResultScene = "next";
-inline constexpr int kQuestionCount = 50;
 
-// "ques1" … "ques50"; std::out_of_range outside 1..50.
+// "ques1" … "ques50"; std::out_of_range outside 1..kQuestionCount.
 inline std::string questionScene(int n) {
-  return content::sceneName(n);
+  if (n < 1 || n > kQuestionCount) throw std::out_of_range("no question " + std::to_string(n));
+  return "ques" + std::to_string(n);
 }
 
 // Every name above: each must be registered.

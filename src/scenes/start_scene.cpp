@@ -1,5 +1,7 @@
 #include "scenes/start_scene.h"
 
+#include "app/stored_counters.h"
+#include "scenes/press_growth.h"
 #include "scenes/scene_names.h"
 
 namespace scenes {
@@ -12,8 +14,9 @@ void StartScene::load() {
   app::GameState& state = ctx_.state;
   state.numberCorrect = 0;
   state.isCorrect = true;
-  state.Hints.setInMemory(
-      50);  // in memory only: the stored box keeps the count left by the last hint spent
+  // A first launch's stock, in memory only: the stored box keeps the count left by the last
+  // hint spent.
+  state.Hints.setInMemory(app::kCounterDefault);
 }
 
 void StartScene::create(platform::Group& view) {
@@ -51,11 +54,7 @@ void StartScene::enter(platform::Group& view) {
 void StartScene::startA(const TouchEvent& event) {
   if (event.phase == TouchPhase::Began) {
     ctx_.services.audio.play(ctx_.click);
-    // Grows with every press until far past any screen; unchecked, thousands of presses
-    // would take the scale to infinity, where the button can no longer be hit.
-    if (auto start = start_.lock(); start && start->xScale() * kStartGrowth <= kMaxStartScale) {
-      start->scale(kStartGrowth, kStartGrowth);
-    }
+    if (auto start = start_.lock()) growOnPress(*start);
   } else if (event.phase == TouchPhase::Ended) {
     ctx_.scenes().request(questionScene(1), platform::Fade{platform::Millis(200)});
   }

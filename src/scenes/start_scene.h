@@ -7,10 +7,6 @@
 
 namespace scenes {
 
-// Each press on Start grows it by this factor, up to a scale some 4,000,000 units wide.
-inline constexpr double kStartGrowth = 1.2;
-inline constexpr double kMaxStartScale = 10'000;
-
 // The title: loading it starts a new game; its start button leads to the first question and
 // its review button opens the app's store page.
 class StartScene : public platform::Scene {

@@ -5,9 +5,7 @@
 source "$(dirname "$0")/lib/common.bash"
 
 command -v valgrind >/dev/null || fail "valgrind is not installed (scripts/setup installs it)"
-read -r -a right <<<"$(sed -n '/kRightAnswers = {/,/};/p' "$SOURCE_DIR/src/content/question_params.cpp" |
-  sed 1d | tr -d ' {};\n' | tr ',' ' ')"
-[ "${#right[@]}" = 50 ] || fail "could not read the right answers"
+read_right_answers
 
 script="wait 100
 screenshot $WORK/title.png

@@ -4,9 +4,7 @@
 # only after right answers, adverts after questions 8, 16, 24, 32 and 40 and after "yes".
 source "$(dirname "$0")/lib/common.bash"
 
-read -r -a right <<<"$(sed -n '/kRightAnswers = {/,/};/p' "$SOURCE_DIR/src/content/question_params.cpp" |
-  sed 1d | tr -d ' {};\n' | tr ',' ' ')"
-[ "${#right[@]}" = 50 ] || fail "could not read the right answers"
+read_right_answers
 
 wrong=" 1 6 8 13 21 27 34 40 41 50 "
 hints=" 3 8 16 50 "

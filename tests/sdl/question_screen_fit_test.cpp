@@ -19,7 +19,7 @@ constexpr double kAnswerButtonWidth = 700;
 class QuestionScreenFit : public test_support::WithGameFonts<::testing::TestWithParam<int>> {
  protected:
   std::shared_ptr<platform::DisplayObject> shown(const std::string& name) {
-    return game->engine.stage.findShown(name);
+    return game->shownObject(name);  // throws when there is none
   }
 
   std::unique_ptr<test_support::GameHarness> game;

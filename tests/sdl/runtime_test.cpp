@@ -87,6 +87,7 @@ class RuntimeTest : public testing::Test {
                                         .organisation = "TavinTests",
                                         .appName = "RuntimeTest",
                                         .shownAdNetwork = "video",
+                                        .placeholderFont = "arial",
                                         .fonts = {},
                                         .reservedChannels = 4,
                                         .firstImages = {}};

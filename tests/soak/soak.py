@@ -3,10 +3,12 @@
   soak.py GAME SOURCE_DIR [--games N] [--per-run K] [--jobs J] [--seed S] [--work DIR]
 
 Each run plays K games of one seeded storm script (screen sizes taken in turn), in a fresh
-data folder, under whatever sanitizers GAME was built with. A run passes when the game exits
-with status 0 and nothing on standard error, its script ran to the end, its trace passes
-trace_check, it finished at least its K games, and the box "hints" on disk holds the last
-value saved. A failing run's folder is kept, with the seed to replay it.
+data folder, under whatever sanitizers GAME was built with; one more run plays a single game
+in which 8 result screens also get a long storm of presses on the next button, each one
+cancelled. A run passes when the game exits with status 0 and nothing on standard error, its
+script ran to the end, its trace passes trace_check, it finished at least its K games, and
+the box "hints" on disk holds the last value saved. A failing run's folder is kept, with the
+seed to replay it.
 """
 
 import argparse
@@ -25,15 +27,20 @@ import storm  # noqa: E402
 import trace_check  # noqa: E402
 
 SCREENS = [(450, 800), (768, 1024), (1080, 1920)]
+SCRIPT_CAP = 1 << 20  # the game refuses a longer script
+LONG_STORMS = 8  # result screens with a long storm on the next button, in the extra run
 
 
-def run_one(game, right, seed, games, screen, work, env):
+def run_one(game, right, seed, games, long_storms, screen, work, env):
     folder = pathlib.Path(work) / f"seed-{seed}"
     folder.mkdir(parents=True)
     shots = folder / "shots"
     shots.mkdir()
     script = folder / "storm.script"
-    script.write_text(storm.script(seed, games, screen, right, shots))
+    text = storm.script(seed, games, screen, right, shots, long_storms)
+    if len(text.encode()) > SCRIPT_CAP:
+        return f"seed {seed}: the script is {len(text.encode())} bytes, over the game's cap"
+    script.write_text(text)
     trace = folder / "trace"
     command = [game, "--script", str(script), "--trace", str(trace), "--data-dir",
                str(folder / "data"), "--seed", str(seed), "--size", f"{screen[0]}x{screen[1]}"]
@@ -73,13 +80,14 @@ def main():
     parser.add_argument("--work", default=None)
     args = parser.parse_args()
 
-    right = storm.right_answers(os.path.join(args.source_dir, "src/content/question_params.cpp"))
+    right = storm.right_answers(os.path.join(args.source_dir, "tests/fixtures/right_answers.txt"))
     first = args.seed if args.seed is not None else int(time.time()) % 1_000_000
-    runs = []
+    runs = []  # (games, questions with a long storm)
     left = args.games
     while left > 0:
-        runs.append(min(args.per_run, left))
-        left -= runs[-1]
+        runs.append((min(args.per_run, left), 0))
+        left -= runs[-1][0]
+    runs.append((1, LONG_STORMS))
     work = args.work or tempfile.mkdtemp(prefix="tavin-soak.")
     os.makedirs(work, exist_ok=True)
 
@@ -94,13 +102,14 @@ def main():
     (opener / "xdg-open").chmod(0o755)
     env["PATH"] = f"{opener}:{env.get('PATH', '')}"
 
-    print(f"soak: {args.games} games in {len(runs)} runs from seed {first}, {args.jobs} at a time")
+    print(f"soak: {args.games} games in {len(runs) - 1} runs and one game of long storms on "
+          f"the next button, from seed {first}, {args.jobs} at a time")
     started = time.monotonic()
     failures, games, hints = [], 0, 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        jobs = [pool.submit(run_one, args.game, right, first + k, count,
+        jobs = [pool.submit(run_one, args.game, right, first + k, count, long_storms,
                             SCREENS[(first + k) % len(SCREENS)], work, env)
-                for k, count in enumerate(runs)]
+                for k, (count, long_storms) in enumerate(runs)]
         for job in jobs:
             outcome = job.result()
             if isinstance(outcome, str):

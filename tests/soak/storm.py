@@ -39,13 +39,12 @@ class Layout:
                         self.yes, self.no, self.reward_no]
 
 
-def right_answers(params_file):
-    """Right answers to questions 1 to 50, read from src/content/question_params.cpp."""
-    text = open(params_file, encoding="utf-8").read()
-    body = text.split("kRightAnswers = {", 1)[1].split("};", 1)[0]
-    answers = [int(x) for x in body.replace("\n", " ").split(",") if x.strip()]
-    if len(answers) != 50:
-        raise ValueError(f"{params_file}: {len(answers)} right answers, not 50")
+def right_answers(answers_file):
+    """Right answers to questions 1 to 50, from tests/fixtures/right_answers.txt."""
+    lines = open(answers_file, encoding="utf-8").read().splitlines()
+    answers = [int(x) for line in lines if not line.startswith("#") for x in line.split()]
+    if len(answers) != 50 or not all(1 <= a <= 4 for a in answers):
+        raise ValueError(f"{answers_file}: not fifty answers from 1 to 4")
     return answers
 
 
@@ -101,6 +100,12 @@ class Storm:
                 self.at("release", p)  # a release after the cancel goes nowhere
         # else: left pressed
 
+    def press_and_cancel(self, p, presses):
+        """A long storm on one button: presses, each taken away by the system."""
+        for _ in range(presses):
+            self.at("press", p)
+            self.lines.append("cancel")
+
     def run(self, budget_ms):
         """Touches and waits for about budget_ms of virtual time."""
         spent = 0
@@ -116,8 +121,14 @@ class Storm:
             spent += ms + 1
 
 
-def game(rng, layout, right, lines, shots):
-    """One whole game, from the title to the title."""
+# Presses on one result screen's next button in a long storm: past the thousands it once
+# took for the button, growing without a cap, to leave the screen.
+LONG_STORM_PRESSES = 4000
+
+
+def game(rng, layout, right, lines, shots, long_storms=()):
+    """One whole game, from the title to the title; the questions in long_storms end in a
+    long storm on the next button."""
     storm = Storm(rng, layout, lines)
 
     def tap(p):
@@ -149,6 +160,8 @@ def game(rng, layout, right, lines, shots):
         maybe_storm(0.6, 1500)
         maybe_shot()
         lines.append("wait 1100")  # the next button's 1000 ms slide
+        if n in long_storms:
+            storm.press_and_cancel(layout.next, LONG_STORM_PRESSES)
         tap(layout.next)
         lines.append("wait 600")  # the 500 ms fade
     lines.append("# the final panels")
@@ -163,9 +176,12 @@ def game(rng, layout, right, lines, shots):
     lines.append("wait 700")
 
 
-def script(seed, games, screen, right, shot_dir):
-    """The script's text for one seed: `games` games on a screen of `screen` = (w, h) pixels."""
+def script(seed, games, screen, right, shot_dir, long_storms=0):
+    """The script's text for one seed: `games` games on a screen of `screen` = (w, h) pixels,
+    the first with long storms on the next button of `long_storms` questions. Long storms
+    draw from a random source of their own, so the rest of a seed's script stays the same."""
     rng = random.Random(seed)
+    stormed = set(random.Random(f"long {seed}").sample(range(1, 51), long_storms))
     layout = Layout(*content_size(*screen))
     lines = [f"# storm seed {seed}, {games} games at {screen[0]}x{screen[1]}", "wait 100"]
     count = [0]
@@ -174,8 +190,8 @@ def script(seed, games, screen, right, shot_dir):
         count[0] += 1
         return f"{shot_dir}/shot-{count[0]}.png"
 
-    for _ in range(games):
-        game(rng, layout, right, lines, shots)
+    for k in range(games):
+        game(rng, layout, right, lines, shots, stormed if k == 0 else ())
     # The run got this far: its last line leaves a mark.
     lines.append(f"screenshot {shot_dir}/end.png")
     return "\n".join(lines) + "\n"

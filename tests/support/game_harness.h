@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ struct GameHarness {
 
   app::AppContext& ctx() { return *application->context(); }
   void advance(int ms) { engine.scheduler.advanceBy(platform::Millis(ms)); }
+  // The shown object of that name as T; throws std::runtime_error when there is none, so that
+  // a test that expects one fails instead of crashing on it.
+  template <typename T = platform::DisplayObject>
+  std::shared_ptr<T> shownObject(const std::string& name) const {
+    auto found = std::dynamic_pointer_cast<T>(engine.stage.findShown(name));
+    if (!found) throw std::runtime_error("no shown object \"" + name + "\" of the type expected");
+    return found;
+  }
   // Presses and releases at the centre of the shown object of that name; false if none.
   bool tap(const std::string& name);
   std::vector<std::string> traceEvents(const std::string& event) const;

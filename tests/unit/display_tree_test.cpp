@@ -97,7 +97,7 @@ TEST_F(DisplayTreeTest, WorldAlphaMultipliesAncestors) {
   group->setAlpha(0.5);
   auto img = image(*group, 0, 0);
   img->setAlpha(0.4);
-  EXPECT_DOUBLE_EQ(img->worldAlpha(), 0.2);
+  EXPECT_DOUBLE_EQ(img->visibility().alpha, 0.2);
 }
 
 TEST_F(DisplayTreeTest, RemovedGroupTakesItsChildrenOffStage) {

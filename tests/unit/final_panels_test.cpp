@@ -108,6 +108,8 @@ TEST_F(FinalPanelsTest, FinalPanelShowsTheScoreAndItsMessage) {
     fresh();
     finish(count);
     const auto group = resultGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_FALSE(group->children().empty());
     const auto backing =
         std::dynamic_pointer_cast<platform::RoundedRect>(group->children().front());
     ASSERT_NE(backing, nullptr);
@@ -149,6 +151,7 @@ TEST_F(FinalPanelsTest, FinalPanelShowsTheScoreAndItsMessage) {
       })) << "the second line keeps its two spaces";
     }
     expectInsideBacking(*group);
+    ASSERT_NE(rewardGroup(), nullptr);
     EXPECT_FALSE(rewardGroup()->isVisible()) << "the review panel waits hidden";
   }
 }
@@ -182,6 +185,8 @@ TEST_F(FinalPanelsTest, NoTouchHasAnEffectForFourSeconds) {
   EXPECT_LT(yes->y(), no->y()) << "\"no\" near the bottom edge";
   const auto yesText = std::dynamic_pointer_cast<Text>(game().engine.stage.findShown("yesText"));
   const auto noText = std::dynamic_pointer_cast<Text>(game().engine.stage.findShown("noText"));
+  ASSERT_NE(yesText, nullptr);
+  ASSERT_NE(noText, nullptr);
   EXPECT_EQ(yesText->text(), "yes");
   EXPECT_EQ(yesText->fontSize(), 65);
   EXPECT_EQ(yesText->tint(), (platform::Color{0.2, 0.5, 0}));
@@ -213,6 +218,7 @@ TEST_F(FinalPanelsTest, YesAndNoOpenTheReviewPanel) {
     finish(45);
     game().advance(4000);
     const auto object = game().engine.stage.findShown(c.target);
+    ASSERT_NE(object, nullptr);
     game().engine.touches.press(centreOf(*object));
     EXPECT_NE(resultGroup(), nullptr) << "nothing happens on the press";
     game().engine.touches.release(centreOf(*object));
@@ -234,12 +240,13 @@ TEST_F(FinalPanelsTest, ALabelTakesTouchesAsItsButton) {
   finish(45);
   game().advance(4000);
   const auto yes = game().engine.stage.findShown("yes");
+  ASSERT_NE(yes, nullptr);
   game().engine.touches.press(centreOf(*yes));
   game().engine.touches.release({400, 300});
   EXPECT_NE(resultGroup(), nullptr);
 
   const auto b = yes->contentBounds();
-  game().engine.touches.press(centreOf(*game().engine.stage.findShown("yesText")));
+  game().engine.touches.press(centreOf(*game().shownObject("yesText")));
   game().engine.touches.release({b.x + 3, b.y + 3});
   EXPECT_EQ(resultGroup(), nullptr);
   EXPECT_EQ(game().traceEvents("ad.show").size(), 1u);
@@ -250,6 +257,7 @@ TEST_F(FinalPanelsTest, ReviewPanelContents) {
   game().advance(4000);
   ASSERT_TRUE(game().tap("no"));
   const auto group = rewardGroup();
+  ASSERT_NE(group, nullptr);
   const auto shown = texts(*group);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0]->text(),
@@ -265,6 +273,8 @@ TEST_F(FinalPanelsTest, ReviewPanelContents) {
   const auto review =
       std::dynamic_pointer_cast<platform::Image>(game().engine.stage.findShown("reviewButton"));
   const auto no = std::dynamic_pointer_cast<platform::Image>(game().engine.stage.findShown("No"));
+  ASSERT_NE(review, nullptr);
+  ASSERT_NE(no, nullptr);
   EXPECT_EQ(review->file(), "review-button.png");
   EXPECT_DOUBLE_EQ(review->scaledSize().width, 420);
   EXPECT_DOUBLE_EQ(review->scaledSize().height, 100);
@@ -289,6 +299,7 @@ TEST_F(FinalPanelsTest, ReviewButtonOpensTheAndroidPageOnEveryPlatform) {
   EXPECT_EQ(game().system.urls, Strings(2, game().ctx().storeLinks.android));
   EXPECT_EQ(game().system.urls[0], "https://" + game().ctx().settings.androidStoreHost +
                                        "/store/apps/details?id=" + game().ctx().googleAppID);
+  ASSERT_NE(rewardGroup(), nullptr);
   EXPECT_TRUE(rewardGroup()->isShown());
   EXPECT_TRUE(game().audio.calls.empty());
   EXPECT_TRUE(game().traceEvents("scene.request").empty());

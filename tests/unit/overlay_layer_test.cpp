@@ -50,7 +50,7 @@ class OverlayLayerTest : public ::testing::Test {
   void expectPanelUntouched() {
     ASSERT_EQ(panel->parent(), &engine.stage.overlay());
     EXPECT_TRUE(panel->isShown());
-    EXPECT_DOUBLE_EQ(panel->worldAlpha(), 1);
+    EXPECT_DOUBLE_EQ(panel->visibility().alpha, 1);
     EXPECT_DOUBLE_EQ(backing->x(), 400);
     EXPECT_DOUBLE_EQ(backing->y(), 600);
   }

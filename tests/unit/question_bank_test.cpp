@@ -18,7 +18,7 @@
 
 #include "content/bank_error.h"
 #include "content/number_word.h"
-#include "content/question_params.h"
+#include "support/right_answers.h"
 
 namespace content {
 namespace {
@@ -101,7 +101,7 @@ class RealBankQuestion : public testing::TestWithParam<int> {
   }
   int n() const { return GetParam(); }
   const std::string& rightAnswer() const {
-    return bank_->answer(n(), questionParams(n()).rightAnswer);
+    return bank_->answer(n(), test_support::expectedRightAnswer(n()));
   }
   static const QuestionBank* bank_;
 };

@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "content/number_word.h"
+#include "support/right_answers.h"
 
 namespace content {
 namespace {
@@ -14,16 +14,15 @@ TEST(QuestionParams, EachRowDescribesItsOwnQuestion) {
   for (int n = 1; n <= kQuestionCount; ++n) {
     const auto& p = questionParams(n);
     EXPECT_EQ(p.number, n);
-    EXPECT_EQ(p.numberWord, numberWord(n));
     EXPECT_GE(p.rightAnswer, 1) << n;
     EXPECT_LE(p.rightAnswer, 4) << n;
   }
 }
 
-TEST(QuestionParams, RightAnswersSampledAcrossTheGame) {
-  const std::pair<int, int> cases[] = {{1, 3},  {2, 4},  {3, 2},  {10, 2}, {19, 3},
-                                       {26, 4}, {33, 1}, {41, 1}, {49, 3}, {50, 4}};
-  for (const auto& [n, right] : cases) EXPECT_EQ(questionParams(n).rightAnswer, right) << n;
+TEST(QuestionParams, EveryRightAnswerIsTheOneTheTestsKeep) {
+  for (int n = 1; n <= kQuestionCount; ++n) {
+    EXPECT_EQ(questionParams(n).rightAnswer, test_support::expectedRightAnswer(n)) << n;
+  }
 }
 
 TEST(QuestionParams, UsesEveryAnswerPositionAsTheRightOne) {
@@ -40,12 +39,10 @@ TEST(QuestionParams, PhotosCycleThroughFour) {
 }
 
 TEST(QuestionParams, DropsScenesOnlyAtTheirQuestions) {
-  const std::set<int> dropsNext = {2, 5, 10, 15, 20, 24, 25, 30, 35, 40, 45, 50};
+  const std::set<int> dropsResult = {2, 5, 10, 15, 20, 24, 25, 30, 35, 40, 45, 50};
   for (int n = 1; n <= kQuestionCount; ++n) {
-    std::vector<std::string> expected;
-    if (n == 3) expected = {"start"};
-    if (dropsNext.contains(n)) expected = {"next"};
-    EXPECT_EQ(questionParams(n).removedAtEntry, expected) << n;
+    EXPECT_EQ(questionParams(n).dropsTitleAtEntry, n == 3) << n;
+    EXPECT_EQ(questionParams(n).dropsResultAtEntry, dropsResult.contains(n)) << n;
   }
 }
 
@@ -63,16 +60,7 @@ TEST(QuestionParams, OnlyQuestionNineteenShrinksAnswers) {
 }
 
 TEST(QuestionParams, RejectsQuestionsOutsideTheGame) {
-  for (const int n : {0, 51, -3}) {
-    EXPECT_THROW(questionParams(n), std::out_of_range) << n;
-    EXPECT_THROW(sceneName(n), std::out_of_range) << n;
-  }
-}
-
-TEST(SceneName, IsQuesAndTheNumber) {
-  EXPECT_EQ(sceneName(1), "ques1");
-  EXPECT_EQ(sceneName(19), "ques19");
-  EXPECT_EQ(sceneName(50), "ques50");
+  for (const int n : {0, 51, -3}) EXPECT_THROW(questionParams(n), std::out_of_range) << n;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "content/question_params.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
 #include "support/game_harness.h"
+#include "support/right_answers.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class QuestionSceneTest : public ::testing::Test {
   }
   // The object of that name in the current screen, shown or not.
   std::shared_ptr<platform::DisplayObject> inView(const std::string& name) {
-    const auto& view = static_cast<const platform::Group&>(*shown("bg")->parent());
+    const auto& view = static_cast<const platform::Group&>(*game.shownObject("bg")->parent());
     for (const auto& child : view.children()) {
       if (child->name() == name) return child;
     }
@@ -70,20 +71,20 @@ class QuestionSceneTest : public ::testing::Test {
   }
   template <typename T>
   std::shared_ptr<T> shownAs(const std::string& name) {
-    return std::dynamic_pointer_cast<T>(shown(name));
+    return game.shownObject<T>(name);
   }
   platform::Point centreOf(const std::string& name) {
-    const platform::Rect b = shown(name)->contentBounds();
+    const platform::Rect b = game.shownObject(name)->contentBounds();
     return {b.x + b.width / 2, b.y + b.height / 2};
   }
   void press(const std::string& name) { game.engine.touches.press(centreOf(name)); }
   void release(const std::string& name) { game.engine.touches.release(centreOf(name)); }
   void tap(const std::string& name) { ASSERT_TRUE(game.tap(name)) << name; }
   static std::string rightAnswer(int n) {
-    return "answer" + std::to_string(content::questionParams(n).rightAnswer);
+    return "answer" + std::to_string(test_support::expectedRightAnswer(n));
   }
   static std::string wrongAnswer(int n) {
-    return "answer" + std::to_string(content::questionParams(n).rightAnswer % 4 + 1);
+    return "answer" + std::to_string(test_support::expectedRightAnswer(n) % 4 + 1);
   }
 
   GameHarness game;
@@ -128,7 +129,7 @@ TEST_P(QuestionRows, ShowTheirRow) {
   EXPECT_EQ(game.ctx().state.level, row.n);
   EXPECT_EQ(shownAs<platform::Text>("level")->text(), std::to_string(row.n) + "/50");
   EXPECT_EQ(shownAs<platform::Image>("d1")->file(), row.photo);
-  EXPECT_DOUBLE_EQ(shown("d1")->alpha(), 0.4);
+  EXPECT_DOUBLE_EQ(game.shownObject("d1")->alpha(), 0.4);
   const std::vector<std::string> removed = row.removesNext
                                                ? std::vector<std::string>{"start", "next"}
                                                : std::vector<std::string>{"start"};
@@ -147,6 +148,7 @@ TEST_P(QuestionRows, ShowTheirRow) {
     EXPECT_EQ(text->fontSize(), row.sizes[k - 1]);
     EXPECT_EQ(text->text(), game.ctx().question_t.answer(row.n, k));
     const auto button = shown("answer" + std::to_string(k));
+    ASSERT_TRUE(button);
     EXPECT_DOUBLE_EQ(button->top(), game.ctx().h - (900 - 150 * k));
     EXPECT_DOUBLE_EQ(text->x(), button->x());
     EXPECT_DOUBLE_EQ(text->y(), button->y());
@@ -190,7 +192,7 @@ TEST_F(QuestionSceneTest, AWrongReleaseDecidesEvenIfARightOneFollows) {
 TEST_F(QuestionSceneTest, ARightReleaseGoesOnAtOnceAndASecondReleaseChangesNothing) {
   play(1);
   press(rightAnswer(1));
-  EXPECT_EQ(shown(rightAnswer(1))->tint(), (platform::Color{0, 1, 0}));
+  EXPECT_EQ(game.shownObject(rightAnswer(1))->tint(), (platform::Color{0, 1, 0}));
   const platform::Point wrong = centreOf(wrongAnswer(1));
   release(rightAnswer(1));
   game.engine.touches.press(wrong);  // the same frame: the scene has not changed yet
@@ -205,12 +207,12 @@ TEST_F(QuestionSceneTest, ARightReleaseGoesOnAtOnceAndASecondReleaseChangesNothi
 TEST_F(QuestionSceneTest, APressTintsForTheRestOfTheQuestionWithoutDeciding) {
   play(2);
   press(wrongAnswer(2));
-  EXPECT_EQ(shown(wrongAnswer(2))->tint(), (platform::Color{1, 0, 0}));
+  EXPECT_EQ(game.shownObject(wrongAnswer(2))->tint(), (platform::Color{1, 0, 0}));
   game.engine.touches.release({5, 5});  // dragged off: cancelled
   game.advance(3000);
   EXPECT_THAT(results, IsEmpty());
   EXPECT_FALSE(shown("shade"));
-  EXPECT_EQ(shown(wrongAnswer(2))->tint(), (platform::Color{1, 0, 0}));
+  EXPECT_EQ(game.shownObject(wrongAnswer(2))->tint(), (platform::Color{1, 0, 0}));
 }
 
 TEST_F(QuestionSceneTest, AHintAfterAWrongAnswerClearsTheOverlayButNotTheOutcome) {
@@ -233,7 +235,7 @@ TEST_F(QuestionSceneTest, AWrongAnswerAfterAHintCoversIt) {
   play(9);
   tap("hint");
   tap(wrongAnswer(9));
-  const auto& view = static_cast<const platform::Group&>(*shown("bg")->parent());
+  const auto& view = static_cast<const platform::Group&>(*game.shownObject("bg")->parent());
   std::vector<std::string> order;
   for (const auto& child : view.children()) order.push_back(child->name());
   const auto at = [&](const std::string& name) {
@@ -303,5 +305,12 @@ INSTANTIATE_TEST_SUITE_P(Stocks, HintStates,
                          ::testing::Values(HintCase{"ThreeLeft", 3, true, 2},
                                            HintCase{"OneLeft", 1, true, 0},
                                            HintCase{"NoneLeft", 0, false, 0}));
+
+TEST(QuestionSceneName, IsQuesAndTheNumberOfAQuestionOfTheGame) {
+  EXPECT_EQ(questionScene(1), "ques1");
+  EXPECT_EQ(questionScene(19), "ques19");
+  EXPECT_EQ(questionScene(50), "ques50");
+  for (const int n : {0, 51, -3}) EXPECT_THROW(questionScene(n), std::out_of_range) << n;
+}
 
 }  // namespace

@@ -36,9 +36,10 @@ class ResultSceneTest : public ::testing::Test {
     ASSERT_EQ(game.engine.scenes.current(), scenes::kTitleScene);
   }
 
+  // The screen's view, found through its panel; throws when the screen is not shown.
   std::shared_ptr<Group> view() const {
-    const auto panel = game.engine.stage.findShown("resultPanel");
-    return panel ? std::static_pointer_cast<Group>(panel->parent()->shared_from_this()) : nullptr;
+    const auto panel = game.shownObject("resultPanel");
+    return std::static_pointer_cast<Group>(panel->parent()->shared_from_this());
   }
   // The view's texts other than the score line: the praise or the consolation.
   std::vector<const Text*> phrases() const {
@@ -50,7 +51,7 @@ class ResultSceneTest : public ::testing::Test {
     return found;
   }
   std::shared_ptr<platform::ImageButton> next() const {
-    return std::dynamic_pointer_cast<platform::ImageButton>(game.engine.stage.findShown("answer1"));
+    return game.shownObject<platform::ImageButton>("answer1");
   }
   platform::Point centreOf(const platform::DisplayObject& o) const {
     const auto b = o.contentBounds();
@@ -86,6 +87,7 @@ TEST_F(ResultSceneTest, EntryBuildsTheScreenAndCountsOnlyARightAnswer) {
     for (const auto& child : view()->children()) names.push_back(child->name());
     EXPECT_EQ(names, (Strings{"bg", "d1", "resultPanel", "", "myText", "answer1"}));
     const auto score = std::dynamic_pointer_cast<Text>(game.engine.stage.findShown("myText"));
+    ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->text(), c.line);
     EXPECT_EQ(score->font(), "arial");
     EXPECT_EQ(score->fontSize(), 65);
@@ -93,11 +95,12 @@ TEST_F(ResultSceneTest, EntryBuildsTheScreenAndCountsOnlyARightAnswer) {
     EXPECT_DOUBLE_EQ(score->y(), 1423.0 / 2 - 75);
 
     const auto panel = game.engine.stage.findShown("resultPanel");
+    ASSERT_NE(panel, nullptr);
     EXPECT_DOUBLE_EQ(panel->scaledSize().width, 700);
     EXPECT_DOUBLE_EQ(panel->scaledSize().height, 1383);
     EXPECT_EQ(panel->tint(), platform::kBlack);
     EXPECT_DOUBLE_EQ(panel->alpha(), 0.5);
-    EXPECT_DOUBLE_EQ(game.engine.stage.findShown("d1")->alpha(), 0.4);
+    EXPECT_DOUBLE_EQ(game.shownObject("d1")->alpha(), 0.4);
     leave();
   }
 }
@@ -142,8 +145,10 @@ TEST_F(ResultSceneTest, LeavingStopsTheCheersAndEmptiesTheView) {
   game.advance(50);
   leave();
   game.audio.calls.clear();
+  game.trace.str("");
   game.advance(1000);
   EXPECT_TRUE(game.audio.calls.empty()) << "cheers due after the exit";
+  EXPECT_TRUE(game.traceEvents("timer.fire").empty()) << "the exit cancelled them";
 }
 
 // An entry after the screen's own exit, with the scene still loaded, builds it all again.
@@ -363,6 +368,7 @@ TEST_F(ResultSceneTest, ReleaseLeadsToTheNextQuestionOrTheFinalPanels) {
     fresh.advance(1000);
     fresh.trace.str("");
     const auto button = fresh.engine.stage.findShown("answer1");
+    ASSERT_NE(button, nullptr);
     const auto b = button->contentBounds();
     const platform::Point centre{b.x + b.width / 2, b.y + b.height / 2};
     fresh.engine.touches.press(centre);

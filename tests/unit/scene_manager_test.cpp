@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ class SceneManagerTest : public ::testing::Test, public test_support::TraceCaptu
   SceneManagerTest() { addRecordingScenes(scenes, rec, {"A", "B", "C"}); }
 
   std::shared_ptr<Group> view(const std::string& name) { return rec.views[name].lock(); }
+  // The same, for a view that must still exist: throws rather than hand back null.
+  std::shared_ptr<Group> liveView(const std::string& name) {
+    if (auto found = view(name)) return found;
+    throw std::runtime_error("the view of " + name + " has gone");
+  }
   Hooks& hooks(const std::string& name) { return rec.hooks[name]; }
   const std::vector<std::string>& log() const { return rec.log; }
 
@@ -116,10 +122,10 @@ TEST_F(SceneManagerTest, ImmediateRequestsRunTheHooksInOrderAndSwapTheViews) {
                                         "0 scene.request A", "0 scene.exit B", "0 scene.enter A"));
   EXPECT_EQ(scenes.current(), "A");
   EXPECT_FALSE(scenes.inTransition());
-  EXPECT_TRUE(view("A")->isShown());
-  EXPECT_EQ(view("A")->alpha(), 1);
-  EXPECT_FALSE(view("B")->isVisible());
-  EXPECT_TRUE(view("B")->isOnStage());
+  EXPECT_TRUE(liveView("A")->isShown());
+  EXPECT_EQ(liveView("A")->alpha(), 1);
+  EXPECT_FALSE(liveView("B")->isVisible());
+  EXPECT_TRUE(liveView("B")->isOnStage());
 }
 
 TEST_F(SceneManagerTest, NewViewIsAFreshGroupOnTopOfTheScenesLayer) {
@@ -149,10 +155,10 @@ TEST_F(SceneManagerTest, FadeTakesTheOldViewOutThenTheNewOneInThenEnters) {
     EXPECT_TRUE(scenes.inTransition());
     EXPECT_EQ(scenes.current(), "A");
     EXPECT_THAT(log(), Not(Contains("enter B")));
-    EXPECT_NEAR(view("A")->alpha(), step.oldAlpha, 1e-9);
-    EXPECT_NEAR(view("B")->alpha(), step.newAlpha, 1e-9);
-    EXPECT_TRUE(view("A")->isVisible());
-    EXPECT_TRUE(view("B")->isVisible());
+    EXPECT_NEAR(liveView("A")->alpha(), step.oldAlpha, 1e-9);
+    EXPECT_NEAR(liveView("B")->alpha(), step.newAlpha, 1e-9);
+    EXPECT_TRUE(liveView("A")->isVisible());
+    EXPECT_TRUE(liveView("B")->isVisible());
   }
 
   scheduler.advanceTo(Millis{3000});
@@ -160,17 +166,17 @@ TEST_F(SceneManagerTest, FadeTakesTheOldViewOutThenTheNewOneInThenEnters) {
   EXPECT_EQ(scenes.current(), "B");
   EXPECT_EQ(log().back(), "enter B");
   EXPECT_EQ(traceLines().back(), "3000 scene.enter B");
-  EXPECT_FALSE(view("A")->isVisible());
-  EXPECT_EQ(view("A")->alpha(), 1);
-  EXPECT_EQ(view("B")->alpha(), 1);
+  EXPECT_FALSE(liveView("A")->isVisible());
+  EXPECT_EQ(liveView("A")->alpha(), 1);
+  EXPECT_EQ(liveView("B")->alpha(), 1);
 }
 
 TEST_F(SceneManagerTest, FirstSceneFadesInOverTheSecondHalf) {
   scenes.request("A", Fade{Millis{400}});
   scheduler.advanceTo(Millis{200});
-  EXPECT_EQ(view("A")->alpha(), 0);
+  EXPECT_EQ(liveView("A")->alpha(), 0);
   scheduler.advanceTo(Millis{300});
-  EXPECT_DOUBLE_EQ(view("A")->alpha(), 0.5);
+  EXPECT_DOUBLE_EQ(liveView("A")->alpha(), 0.5);
   EXPECT_THAT(log(), ElementsAre("load A", "create A"));
   scheduler.advanceTo(Millis{400});
   EXPECT_THAT(log(), ElementsAre("load A", "create A", "enter A"));
@@ -217,7 +223,7 @@ TEST_F(SceneManagerTest, RemovingTheSceneFadingOutLetsTheFadeCarryOn) {
   EXPECT_TRUE(scenes.inTransition());
 
   scheduler.advanceTo(Millis{750});
-  EXPECT_DOUBLE_EQ(view("B")->alpha(), 0.5);
+  EXPECT_DOUBLE_EQ(liveView("B")->alpha(), 0.5);
   scheduler.advanceTo(Millis{1000});
   EXPECT_THAT(log(), ElementsAre("load A", "create A", "enter A", "exit A", "load B", "create B",
                                  "destroy A", "enter B"));
@@ -236,7 +242,7 @@ TEST_F(SceneManagerTest, RemovingTheTargetEndsTheTransitionWithoutEnteringIt) {
   scenes.remove("B");
   EXPECT_EQ(view("B"), nullptr);
   EXPECT_FALSE(scenes.inTransition());
-  EXPECT_FALSE(view("A")->isVisible());
+  EXPECT_FALSE(liveView("A")->isVisible());
   EXPECT_THAT(log(), ElementsAre("destroy B", "load C", "create C", "enter C"));
   EXPECT_EQ(scenes.current(), "C");
 

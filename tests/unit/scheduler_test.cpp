@@ -211,6 +211,72 @@ TEST_F(SchedulerTest, TweenCompletionRunsInsideACallbackScope) {
   EXPECT_TRUE(inside);
 }
 
+// A cancelled timer neither runs nor traces nor keeps the loop waiting for it.
+TEST_F(SchedulerTest, CancelledTimerNeverFires) {
+  platform::Scheduled cancelled = scheduler.after(Millis{100}, record("cancelled"));
+  scheduler.after(Millis{200}, record("kept"));
+  EXPECT_TRUE(cancelled.isPending());
+  cancelled.cancel();
+  EXPECT_FALSE(cancelled.isPending());
+  EXPECT_EQ(scheduler.nextTimerDue(), Millis{200});
+
+  scheduler.advanceTo(Millis{1000});
+  EXPECT_THAT(log, ElementsAre("kept@200"));
+  EXPECT_EQ(traceOut.str(), "200 timer.fire\n");
+  EXPECT_EQ(scheduler.nextTimerDue(), std::nullopt);
+}
+
+// Cancelled in a callback due at the same time, before its own turn: it does not run.
+TEST_F(SchedulerTest, TimerCancelledByAnEarlierCallbackDueTogetherDoesNotRun) {
+  platform::Scheduled second;
+  scheduler.after(Millis{100}, [&] { second.cancel(); });
+  second = scheduler.after(Millis{100}, record("second"));
+  scheduler.advanceTo(Millis{100});
+  EXPECT_THAT(log, IsEmpty());
+  EXPECT_EQ(traceOut.str(), "100 timer.fire\n");
+}
+
+// A cancelled tween stays where it got to and never completes.
+TEST_F(SchedulerTest, CancelledTweenStopsWhereItIs) {
+  const auto shape = onStage(0, 0);
+  platform::Scheduled tween =
+      scheduler.tween(shape, TweenTo{.x = 100.0}, Millis{100}, record("done"));
+  scheduler.advanceTo(Millis{50});
+  EXPECT_DOUBLE_EQ(shape->x(), 50);
+  tween.cancel();
+  EXPECT_FALSE(scheduler.hasTweens());
+  scheduler.advanceTo(Millis{500});
+  EXPECT_DOUBLE_EQ(shape->x(), 50);
+  EXPECT_THAT(log, IsEmpty());
+}
+
+// After its run, or without a timer behind it, a handle is no longer pending and its cancel
+// changes nothing, also once the scheduler has gone.
+TEST_F(SchedulerTest, HandleOfWhatHasRunOrNeverWasCancelsNothing) {
+  platform::Scheduled timer = scheduler.after(Millis{10}, record("t"));
+  platform::Scheduled tween =
+      scheduler.tween(onStage(), TweenTo{.x = 1.0}, Millis{10}, record("w"));
+  scheduler.advanceTo(Millis{10});
+  for (platform::Scheduled* ran : {&timer, &tween}) {
+    EXPECT_FALSE(ran->isPending());
+    ran->cancel();
+  }
+  EXPECT_THAT(log, ElementsAre("t@10", "w@10"));
+
+  platform::Scheduled empty;
+  EXPECT_FALSE(empty.isPending());
+  empty.cancel();
+
+  platform::Scheduled orphan;
+  {
+    platform::Scheduler gone{clock, deferred, trace};
+    orphan = gone.after(Millis{10}, record("never"));
+    EXPECT_TRUE(orphan.isPending());
+  }
+  EXPECT_FALSE(orphan.isPending());
+  orphan.cancel();
+}
+
 TEST(SchedulerErrors, TweenWithoutATargetIsRefused) {
   platform::Clock clock;
   platform::Trace trace{clock};

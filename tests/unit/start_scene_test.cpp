@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "scenes/scene_registry.h"
 #include "support/game_harness.h"
 
@@ -61,10 +59,13 @@ TEST_F(StartSceneTest, ObjectsAreStackedBackToFront) {
   EXPECT_EQ(names, (std::vector<std::string>{"bg", "bgTitle", "d1", "start", "reviewButton"}));
 
   const auto title = game.engine.stage.findShown("bgTitle");
+  ASSERT_NE(title, nullptr);
   EXPECT_DOUBLE_EQ(title->y(), 1423.0 / 2 + 100);
-  EXPECT_DOUBLE_EQ(game.engine.stage.findShown("d1")->alpha(), 0.2);
+  EXPECT_DOUBLE_EQ(game.shownObject("d1")->alpha(), 0.2);
   const auto start = game.engine.stage.findShown("start");
   const auto review = game.engine.stage.findShown("reviewButton");
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(review, nullptr);
   EXPECT_LT(start->y(), review->y()) << "the start button stands above the review button";
   EXPECT_LE(review->contentBounds().y + review->contentBounds().height, 1423);
 }
@@ -74,6 +75,7 @@ TEST_F(StartSceneTest, ObjectsAreStackedBackToFront) {
 TEST_F(StartSceneTest, PressesGrowTheStartButtonCumulatively) {
   launch();
   const auto start = game.engine.stage.findShown("start");
+  ASSERT_NE(start, nullptr);
   const double expected[] = {1.2, 1.44, 1.728};
   for (double scale : expected) {
     const auto b = start->contentBounds();
@@ -84,37 +86,6 @@ TEST_F(StartSceneTest, PressesGrowTheStartButtonCumulatively) {
   }
   EXPECT_EQ(game.audio.calls, std::vector<std::string>(3, "play click.mp3"));
   EXPECT_TRUE(game.traceEvents("scene.request").size() == 1) << "only the title was requested";
-}
-
-// Thousands of presses without a release: the button grows by 1.2 a press until it is far
-// past the screen, stays finite and can still be tapped.
-TEST_F(StartSceneTest, StartButtonGrowthStopsAtACapAndStaysTappable) {
-  launch();
-  const auto start = game.engine.stage.findShown("start");
-  const double w = game.ctx().w;
-  for (int i = 0; i < 4000; ++i) {
-    const double before = start->xScale();
-    const auto b = start->contentBounds();
-    game.engine.touches.press({b.x + b.width / 2, b.y + b.height / 2});
-    const double after = start->xScale();
-    ASSERT_TRUE(std::isfinite(after)) << "press " << i;
-    if (before * scenes::kStartGrowth <= scenes::kMaxStartScale) {
-      ASSERT_DOUBLE_EQ(after, before * scenes::kStartGrowth) << "press " << i;
-    } else {
-      ASSERT_EQ(after, before) << "press " << i;
-    }
-    ASSERT_EQ(start->yScale(), after);
-  }
-  EXPECT_GT(start->contentBounds().width, 1000 * w) << "the cap lies far past the screen";
-  // One more tap, on the title's own corner: the grown button still takes it and starts.
-  game.engine.touches.press({5, 5});
-  game.engine.touches.release({5, 5});
-  const auto touches = game.traceEvents("touch");
-  ASSERT_GE(touches.size(), 2u);
-  EXPECT_EQ(touches[touches.size() - 2], "began 5 5 -> start");
-  EXPECT_EQ(touches.back(), "ended 5 5 -> start");
-  EXPECT_EQ(game.traceEvents("scene.request"),
-            (std::vector<std::string>{"start", "ques1 fade 200"}));
 }
 
 TEST_F(StartSceneTest, ReleaseFadesToTheFirstQuestion) {

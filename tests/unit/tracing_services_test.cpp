@@ -100,7 +100,7 @@ TEST(PlaceholderAdvert, CoversTheScreenUntilTapped) {
   below->setPosition(400, 600);
 
   platform::DesktopAdNetwork video("video", engine.trace,
-                                   [&] { platform::showPlaceholderAdvert(engine.stage); });
+                                   [&] { platform::showPlaceholderAdvert(engine.stage, "arial"); });
   video.show();
   ASSERT_TRUE(engine.stage.findShown("demoAdvert"));
 

@@ -19,7 +19,7 @@ void DesktopAdNetwork::show() {
   if (placeholder_) placeholder_();
 }
 
-void showPlaceholderAdvert(Stage& stage) {
+void showPlaceholderAdvert(Stage& stage, const std::string& font) {
   const Size area = stage.contentSize();
   auto advert = stage.platformLayer().addGroup();
   advert->setName("demoAdvert");
@@ -33,11 +33,12 @@ void showPlaceholderAdvert(Stage& stage) {
     if (auto shown = weakAdvert.lock()) shown->remove();
   });
 
-  TextOptions title{"Advert", "arial",          90, 0, {area.width / 2, area.height / 2 - 80},
-                    kWhite,   "demoAdvertTitle"};
+  TextOptions title{"Advert",         font, 90, 0, {area.width / 2, area.height / 2 - 80}, kWhite,
+                    "demoAdvertTitle"};
   advert->addText(title);
-  TextOptions hint{"tap to close",  "arial",          45, 0, {area.width / 2, area.height / 2 + 40},
-                   {0.8, 0.8, 0.8}, "demoAdvertClose"};
+  TextOptions hint{
+      "tap to close",   font, 45, 0, {area.width / 2, area.height / 2 + 40}, {0.8, 0.8, 0.8},
+      "demoAdvertClose"};
   advert->addText(hint);
 }
 

@@ -28,7 +28,8 @@ class DesktopAdNetwork : public AdNetwork {
   std::function<void()> placeholder_;
 };
 
-// A full-screen "advert" over everything, on the stage's platform layer, closed by a tap.
-void showPlaceholderAdvert(Stage& stage);
+// A full-screen "advert" over everything, on the stage's platform layer, closed by a tap; its
+// texts in the font the game names.
+void showPlaceholderAdvert(Stage& stage, const std::string& font);
 
 }  // namespace platform

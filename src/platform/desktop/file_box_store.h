@@ -17,7 +17,7 @@ namespace platform {
 // destroyed by the next save; a box that cannot be kept aside is never saved over in this run.
 class FileBoxStore : public BoxStore {
  public:
-  // A box holds three small numbers; a file far larger is not one of the game's.
+  // A box holds a few small values; a file far larger is not a box.
   static constexpr std::size_t kMaxBoxBytes = 64 * 1024;
   static constexpr int kAsideCopies = 5;
 

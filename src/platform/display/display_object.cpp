@@ -57,11 +57,18 @@ bool DisplayObject::isOnStage() const {
   return group && group->isRoot();
 }
 
+Visibility Visibility::inside(const DisplayObject& object) const {
+  return {visible && object.isVisible(), alpha * object.alpha()};
+}
+
+Visibility DisplayObject::visibility() const {
+  Visibility v = Visibility{}.inside(*this);
+  for (const Group* p = parent_; p; p = p->parent_) v = v.inside(*p);
+  return v;
+}
+
 bool DisplayObject::isShown() const {
-  for (const DisplayObject* o = this; o; o = o->parent_) {
-    if (!o->visible_) return false;
-  }
-  return isOnStage();
+  return visibility().visible && isOnStage();
 }
 
 Transform DisplayObject::worldTransform() const {
@@ -78,12 +85,6 @@ Rect DisplayObject::contentBounds() const {
   // A negative scale mirrors the corners.
   const double left = std::min(a.x, b.x), top = std::min(a.y, b.y);
   return {left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top};
-}
-
-double DisplayObject::worldAlpha() const {
-  double a = alpha_;
-  for (const Group* p = parent_; p; p = p->parent_) a *= p->alpha_;
-  return a;
 }
 
 void DisplayObject::markChanged() const {

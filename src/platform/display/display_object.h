@@ -28,6 +28,18 @@ struct Transform {
   }
 };
 
+// How hiding and fading reach down the tree, the one rule every walk of it follows: an object
+// shows only while it and every group above it are visible, at its own opacity times theirs.
+// Hidden, it is neither drawn nor hit; transparent, it is not drawn but still hit.
+struct Visibility {
+  bool visible = true;  // itself and every group above
+  double alpha = 1;     // its opacity times theirs
+
+  // What an object under these groups shows as (for a group: what it passes on).
+  Visibility inside(const DisplayObject& object) const;
+  bool drawn() const { return visible && alpha > 0; }
+};
+
 // A node of the display tree. Its position is its centre in the parent's units (a group's
 // position is the origin of its children); scale is about that point. Objects are owned by
 // their parent group: removing one releases it and its children unless someone else still
@@ -86,13 +98,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool isOnStage() const;
   // On stage, with itself and every ancestor visible.
   bool isShown() const;
+  // Through every ancestor: whether all are visible, and its opacity times theirs.
+  Visibility visibility() const;
 
   Transform localTransform() const { return {xScale_, yScale_, x_, y_}; }
   Transform worldTransform() const;
   // Bounds in content units; the hit area of the object.
   Rect contentBounds() const;
-  // Opacity after multiplying in every ancestor's.
-  double worldAlpha() const;
 
  protected:
   // Tells the stage something changed so the frame is drawn again.

@@ -12,13 +12,15 @@ class RootGroup : public Group {
 // Front to back: a group's later children before earlier ones, each child's own children
 // before the child. Hidden objects, and everything inside them, are skipped.
 template <typename Match>
-std::shared_ptr<DisplayObject> findFrontmost(const Group& group, const Match& match) {
+std::shared_ptr<DisplayObject> findFrontmost(const Group& group, Visibility above,
+                                             const Match& match) {
   const auto& children = group.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     const auto& child = *it;
-    if (!child->isVisible()) continue;
+    const Visibility own = above.inside(*child);
+    if (!own.visible) continue;
     if (const auto* inner = dynamic_cast<const Group*>(child.get())) {
-      if (auto found = findFrontmost(*inner, match)) return found;
+      if (auto found = findFrontmost(*inner, own, match)) return found;
     }
     if (match(*child)) return child;
   }
@@ -36,8 +38,9 @@ Stage::Stage(Size contentSize, const FontMetrics& metrics, Trace* trace)
       platform_(root_->addGroup()) {}
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {
-  if (!root_->isVisible()) return nullptr;
-  return findFrontmost(*root_, [p](const DisplayObject& o) {
+  const Visibility root = Visibility{}.inside(*root_);
+  if (!root.visible) return nullptr;
+  return findFrontmost(*root_, root, [p](const DisplayObject& o) {
     if (!o.takesTouches()) return false;
     const Rect bounds = o.contentBounds();
     // Something that draws nothing has nothing to press (a group's bounds are a point).
@@ -46,8 +49,9 @@ std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {
 }
 
 std::shared_ptr<DisplayObject> Stage::findShown(std::string_view name) const {
-  if (!root_->isVisible()) return nullptr;
-  return findFrontmost(*root_, [name](const DisplayObject& o) { return o.name() == name; });
+  const Visibility root = Visibility{}.inside(*root_);
+  if (!root.visible) return nullptr;
+  return findFrontmost(*root_, root, [name](const DisplayObject& o) { return o.name() == name; });
 }
 
 }  // namespace platform

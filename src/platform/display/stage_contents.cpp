@@ -9,21 +9,21 @@ class ContentsCollector : public DisplayVisitor {
   explicit ContentsCollector(StageContents& out) : out_(out) {}
 
   void visit(const Group& group) override {
-    const bool shown = shown_;
-    shown_ = shown && group.isVisible();
+    const Visibility above = above_;
+    above_ = above.inside(group);
     for (const auto& child : group.children()) child->accept(*this);
-    shown_ = shown;
+    above_ = above;
   }
   void visit(const Image& image) override {
     out_.images.insert(image.file());
-    if (shown_ && image.isVisible()) out_.shownImages.insert(image.file());
+    if (above_.inside(image).visible) out_.shownImages.insert(image.file());
   }
   void visit(const RoundedRect& rect) override { out_.rects.insert(&rect); }
   void visit(const Text& text) override { out_.texts.insert(&text); }
 
  private:
   StageContents& out_;
-  bool shown_ = true;
+  Visibility above_;  // what the groups above pass on
 };
 
 }  // namespace

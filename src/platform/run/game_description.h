@@ -20,6 +20,7 @@ struct GameDescription {
   std::string appName;
   // The advert network whose adverts the desktop's placeholder stands in for (--demo-ads).
   std::string shownAdNetwork;
+  std::string placeholderFont;  // the face the placeholder advert writes in, one of `fonts`
   std::vector<FontStandIn> fonts;
   int reservedChannels = 0;  // sound channels kept for numbered plays, below the free pool
   // The image files the first screen shows: decoded on worker threads while the window opens.

@@ -18,6 +18,7 @@ SceneManager::~SceneManager() {
 }
 
 void SceneManager::unloadAll() {
+  if (transition_) transition_->step.cancel();
   transition_.reset();
   afterTransition_.clear();
   current_.clear();
@@ -102,24 +103,23 @@ SceneManager::Loaded& SceneManager::ensureLoaded(const std::string& name) {
 }
 
 void SceneManager::startFade(const std::string& from, const std::string& to, Fade fade) {
-  transition_ = Transition{from, to};
-  const std::weak_ptr<bool> live = transition_->live;
+  transition_ = Transition{from, to, {}};
   const Millis half = fade.duration / 2;
   if (const auto old = viewOf(from)) scheduler_.tween(old, TweenTo{.alpha = 0.0}, half);
   const auto view = viewOf(to);
   view->setVisible(true);
   view->setAlpha(0);
-  // The new view holds at alpha 0 while the old one fades out, then fades in. Live means the
-  // target is still loaded: removing it ends the transition.
-  scheduler_.tween(view, TweenTo{.alpha = 0.0}, half, [this, live, rest = fade.duration - half] {
-    if (live.expired()) return;
-    scheduler_.tween(viewOf(transition_->to), TweenTo{.alpha = 1.0}, rest, [this, live] {
-      if (!live.expired()) finishTransition(true);
-    });
-  });
+  // The new view holds at alpha 0 while the old one fades out, then fades in; removing the
+  // target, or unloading everything, ends the transition and cancels its step.
+  transition_->step =
+      scheduler_.tween(view, TweenTo{.alpha = 0.0}, half, [this, rest = fade.duration - half] {
+        transition_->step = scheduler_.tween(viewOf(transition_->to), TweenTo{.alpha = 1.0}, rest,
+                                             [this] { finishTransition(true); });
+      });
 }
 
 void SceneManager::finishTransition(bool enter) {
+  transition_->step.cancel();
   const Transition done = std::move(*transition_);
   transition_.reset();
   if (const auto old = viewOf(done.from)) {

@@ -62,8 +62,9 @@ class SceneManager {
   struct Transition {
     std::string from;
     std::string to;
-    // Guards the transition's tween callbacks: they do nothing once it has ended.
-    std::shared_ptr<bool> live = std::make_shared<bool>(true);
+    // The new view's tween under way (its hold, then its fade-in); cancelled if the
+    // transition ends before it does.
+    Scheduled step;
   };
 
   // Runs `action` once no callback runs, as one callback scope of its own: every scene hook

@@ -9,13 +9,14 @@ Scheduler& SceneTimers::scheduler() const {
   return *scheduler_;
 }
 
-void SceneTimers::after(Millis delay, std::function<void()> fn) {
-  scheduler().after(delay, std::weak_ptr<const void>(alive_), std::move(fn));
+Scheduled SceneTimers::after(Millis delay, std::function<void()> fn) {
+  return scheduler().after(delay, std::weak_ptr<const void>(alive_), std::move(fn));
 }
 
-void SceneTimers::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-                        std::function<void()> onComplete) {
-  scheduler().tween(target, to, duration, std::move(onComplete), std::weak_ptr<const void>(alive_));
+Scheduled SceneTimers::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to,
+                             Millis duration, std::function<void()> onComplete) {
+  return scheduler().tween(target, to, duration, std::move(onComplete),
+                           std::weak_ptr<const void>(alive_));
 }
 
 }  // namespace platform

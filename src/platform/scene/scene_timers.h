@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/scene/clock.h"
+#include "platform/scene/scheduled.h"
 #include "platform/scene/scheduler.h"
 
 namespace platform {
@@ -12,7 +13,8 @@ class DisplayObject;
 
 // One scene's timers and tweens. They live no longer than the scene: once it has been
 // removed, whatever is still pending is dropped without a call, so no callback can reach a
-// scene that is gone. A tween is also dropped when its target leaves the stage.
+// scene that is gone. A tween is also dropped when its target leaves the stage. Each hands
+// back its handle, for a scene that stops one itself before that.
 class SceneTimers {
  public:
   SceneTimers() = default;
@@ -20,10 +22,10 @@ class SceneTimers {
   SceneTimers& operator=(const SceneTimers&) = delete;
 
   // One-shot: calls fn after `delay`, unless the scene has gone by then.
-  void after(Millis delay, std::function<void()> fn);
+  Scheduled after(Millis delay, std::function<void()> fn);
   // As Scheduler::tween, and dropped with the scene.
-  void tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-             std::function<void()> onComplete = {});
+  Scheduled tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+                  std::function<void()> onComplete = {});
 
  private:
   friend class SceneManager;

@@ -16,11 +16,12 @@ struct Scheduler::Tween {
   TweenTo to;
   std::function<void()> onComplete;
   std::optional<std::weak_ptr<const void>> guard;
+  std::shared_ptr<bool> cancelled = std::make_shared<bool>(false);
 
-  // Returns false, touching nothing, once the target has gone from the stage or the guard
-  // has expired.
+  // Returns false, touching nothing, once cancelled, the target has gone from the stage or the
+  // guard has expired.
   bool writeAt(Millis t) const {
-    if (guard && guard->expired()) return false;
+    if (*cancelled || (guard && guard->expired())) return false;
     const auto object = target.lock();
     if (!object || !object->isOnStage()) return false;
     const double f = end > start
@@ -54,42 +55,48 @@ struct Scheduler::Due {
   }
 };
 
-void Scheduler::after(Millis delay, std::function<void()> fn) {
-  addTimer(delay, std::nullopt, std::move(fn));
+Scheduled Scheduler::after(Millis delay, std::function<void()> fn) {
+  return addTimer(delay, std::nullopt, std::move(fn));
 }
 
-void Scheduler::after(Millis delay, std::weak_ptr<const void> guard, std::function<void()> fn) {
-  addTimer(delay, std::move(guard), std::move(fn));
+Scheduled Scheduler::after(Millis delay, std::weak_ptr<const void> guard,
+                           std::function<void()> fn) {
+  return addTimer(delay, std::move(guard), std::move(fn));
 }
 
-void Scheduler::addTimer(Millis delay, std::optional<std::weak_ptr<const void>> guard,
-                         std::function<void()> fn) {
+Scheduled Scheduler::addTimer(Millis delay, std::optional<std::weak_ptr<const void>> guard,
+                              std::function<void()> fn) {
   timers_.push_back(
       {clock_.now() + std::max(delay, Millis{0}), nextOrder_++, std::move(guard), std::move(fn)});
+  return Scheduled(timers_.back().cancelled);
 }
 
-void Scheduler::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-                      std::function<void()> onComplete) {
-  addTween(target, to, duration, std::move(onComplete), std::nullopt);
+Scheduled Scheduler::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to,
+                           Millis duration, std::function<void()> onComplete) {
+  return addTween(target, to, duration, std::move(onComplete), std::nullopt);
 }
 
-void Scheduler::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-                      std::function<void()> onComplete, std::weak_ptr<const void> guard) {
-  addTween(target, to, duration, std::move(onComplete), std::move(guard));
+Scheduled Scheduler::tween(const std::shared_ptr<DisplayObject>& target, TweenTo to,
+                           Millis duration, std::function<void()> onComplete,
+                           std::weak_ptr<const void> guard) {
+  return addTween(target, to, duration, std::move(onComplete), std::move(guard));
 }
 
-void Scheduler::addTween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-                         std::function<void()> onComplete,
-                         std::optional<std::weak_ptr<const void>> guard) {
+Scheduled Scheduler::addTween(const std::shared_ptr<DisplayObject>& target, TweenTo to,
+                              Millis duration, std::function<void()> onComplete,
+                              std::optional<std::weak_ptr<const void>> guard) {
   if (!target) throw std::invalid_argument("tween: no target");
   const TweenTo from{target->x(), target->y(), target->alpha(), target->xScale(), target->yScale()};
   const Millis now = clock_.now();
   tweens_.push_back(
       std::make_shared<Tween>(Tween{target, now, now + std::max(duration, Millis{0}), nextOrder_++,
                                     from, to, std::move(onComplete), std::move(guard)}));
+  return Scheduled(tweens_.back()->cancelled);
 }
 
 void Scheduler::advanceTo(Millis t) {
+  // A cancelled timer goes here; a cancelled tween at its next step.
+  std::erase_if(timers_, [](const Timer& timer) { return *timer.cancelled; });
   while (const auto next = earliestDue(t)) {
     clock_.set(std::max(clock_.now(), next->due));
     stepTweens(clock_.now());
@@ -106,11 +113,17 @@ void Scheduler::advanceTo(Millis t) {
   stepTweens(clock_.now());
 }
 
+bool Scheduler::hasTweens() const {
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [](const std::shared_ptr<Tween>& tween) { return !*tween->cancelled; });
+}
+
 std::optional<Millis> Scheduler::nextTimerDue() const {
-  if (timers_.empty()) return std::nullopt;
-  return std::min_element(timers_.begin(), timers_.end(),
-                          [](const Timer& a, const Timer& b) { return a.due < b.due; })
-      ->due;
+  std::optional<Millis> next;
+  for (const Timer& timer : timers_) {
+    if (!*timer.cancelled && (!next || timer.due < *next)) next = timer.due;
+  }
+  return next;
 }
 
 std::optional<Scheduler::Due> Scheduler::earliestDue(Millis limit) const {
@@ -119,10 +132,10 @@ std::optional<Scheduler::Due> Scheduler::earliestDue(Millis limit) const {
     if (candidate.due <= limit && (!best || candidate.before(*best))) best = candidate;
   };
   for (std::size_t i = 0; i < timers_.size(); ++i) {
-    consider({timers_[i].due, timers_[i].order, true, i});
+    if (!*timers_[i].cancelled) consider({timers_[i].due, timers_[i].order, true, i});
   }
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    consider({tweens_[i]->end, tweens_[i]->order, false, i});
+    if (!*tweens_[i]->cancelled) consider({tweens_[i]->end, tweens_[i]->order, false, i});
   }
   return best;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/scene/clock.h"
 #include "platform/scene/deferred_actions.h"
+#include "platform/scene/scheduled.h"
 #include "platform/services/trace.h"
 
 namespace platform {
@@ -23,26 +24,27 @@ struct TweenTo {
   std::optional<double> yScale = std::nullopt;
 };
 
-// One-shot timers and linear property tweens on the one clock. Nothing here can be
-// cancelled: a timer given a guard, or a tween whose target has gone, simply does nothing.
-// Every callback runs inside a deferred-actions scope, with the clock at its own due time.
+// One-shot timers and linear property tweens on the one clock. Each hands back a handle that
+// cancels it; besides, a timer or tween given a guard, or a tween whose target has gone, simply
+// does nothing. Every callback runs inside a deferred-actions scope, with the clock at its own
+// due time.
 class Scheduler {
  public:
   Scheduler(Clock& clock, DeferredActions& deferred, Trace& trace)
       : clock_(clock), deferred_(deferred), trace_(trace) {}
 
-  void after(Millis delay, std::function<void()> fn);
+  Scheduled after(Millis delay, std::function<void()> fn);
   // Skipped if `guard` has expired by then (e.g. a scene's token after the scene went).
-  void after(Millis delay, std::weak_ptr<const void> guard, std::function<void()> fn);
+  Scheduled after(Millis delay, std::weak_ptr<const void> guard, std::function<void()> fn);
 
   // Moves the target's properties from their values now to `to` over `duration`, then calls
   // onComplete. Dropped, without the call, once the target is removed from the stage. Even a
   // zero duration completes at the next advance, never inside this call.
-  void tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-             std::function<void()> onComplete = {});
+  Scheduled tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+                  std::function<void()> onComplete = {});
   // The same, also dropped once `guard` has expired.
-  void tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-             std::function<void()> onComplete, std::weak_ptr<const void> guard);
+  Scheduled tween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+                  std::function<void()> onComplete, std::weak_ptr<const void> guard);
 
   // Runs every timer and tween completion due up to `t`, in time order (ties in the order
   // made), with the clock at each event's own time; then sets the running tweens to their
@@ -50,7 +52,7 @@ class Scheduler {
   void advanceTo(Millis t);
   void advanceBy(Millis d) { advanceTo(clock_.now() + d); }
 
-  bool hasTweens() const { return !tweens_.empty(); }
+  bool hasTweens() const;
   std::optional<Millis> nextTimerDue() const;
 
  private:
@@ -59,14 +61,16 @@ class Scheduler {
     unsigned long order;
     std::optional<std::weak_ptr<const void>> guard;
     std::function<void()> fn;
+    std::shared_ptr<bool> cancelled = std::make_shared<bool>(false);
   };
   struct Tween;
   struct Due;
 
-  void addTween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
-                std::function<void()> onComplete, std::optional<std::weak_ptr<const void>> guard);
-  void addTimer(Millis delay, std::optional<std::weak_ptr<const void>> guard,
-                std::function<void()> fn);
+  Scheduled addTween(const std::shared_ptr<DisplayObject>& target, TweenTo to, Millis duration,
+                     std::function<void()> onComplete,
+                     std::optional<std::weak_ptr<const void>> guard);
+  Scheduled addTimer(Millis delay, std::optional<std::weak_ptr<const void>> guard,
+                     std::function<void()> fn);
   // The first timer or tween completion due by `limit`, if any.
   std::optional<Due> earliestDue(Millis limit) const;
   void fireTimer(std::size_t index);

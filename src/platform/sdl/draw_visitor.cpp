@@ -65,21 +65,20 @@ std::vector<Point> roundedOutline(Size size, double radius, int segments) {
 }  // namespace
 
 void DrawVisitor::visit(const Group& group) {
-  if (!group.isVisible()) return;
+  const Visibility above = above_;
+  const Visibility inside = above.inside(group);
+  if (!inside.drawn()) return;
   const Transform parent = transform_;
-  const double parentAlpha = alpha_;
   transform_ = parent.then(group.localTransform());
-  alpha_ = parentAlpha * group.alpha();
-  if (alpha_ > 0) {
-    for (const auto& child : group.children()) child->accept(*this);
-  }
+  above_ = inside;
+  for (const auto& child : group.children()) child->accept(*this);
   transform_ = parent;
-  alpha_ = parentAlpha;
+  above_ = above;
 }
 
 void DrawVisitor::visit(const Image& image) {
-  const double alpha = alpha_ * image.alpha();
-  if (!image.isVisible() || alpha <= 0) return;
+  if (!above_.inside(image).drawn()) return;
+  const double fade = above_.alpha;  // the groups' opacity
   const Transform t = transform_.then(image.localTransform());
   const SDL_FRect dest = pixelRect(t, {}, image.size());
   const bool linear = image.filter() == ImageFilter::Linear;
@@ -91,14 +90,15 @@ void DrawVisitor::visit(const Image& image) {
   if (!texture) return;
   // Textures are shared between images of the same file, so the mode is set per draw.
   SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  const bool solid = alpha_ >= 1 && opacity == 255 && images_.opaque(image.file());
+  const bool solid = fade >= 1 && opacity == 255 && images_.opaque(image.file());
   SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  drawTexture(renderer_, texture, dest, t, image.tint(), alpha_);
+  drawTexture(renderer_, texture, dest, t, image.tint(), fade);
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {
-  const double alpha = alpha_ * rect.alpha();
-  if (!rect.isVisible() || alpha <= 0) return;
+  const Visibility own = above_.inside(rect);
+  if (!own.drawn()) return;
+  const double alpha = own.alpha;
   const Transform t = transform_.then(rect.localTransform());
   const double radiusPixels = rect.radius() * std::max(std::abs(t.sx), std::abs(t.sy));
   const SDL_FRect dest = pixelRect(t, {}, rect.size());
@@ -107,7 +107,7 @@ void DrawVisitor::visit(const RoundedRect& rect) {
   const std::uint32_t argb = (std::uint32_t{channel(rect.alpha())} << 24) | packRgb(rect.tint());
   if (SDL_Texture* shape =
           shapes_.get(rect, pixels, static_cast<int>(std::lround(radiusPixels)), argb)) {
-    drawTexture(renderer_, shape, dest, t, kWhite, alpha_);
+    drawTexture(renderer_, shape, dest, t, kWhite, above_.alpha);
     return;
   }
   const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), 2, 16);
@@ -129,9 +129,10 @@ void DrawVisitor::visit(const RoundedRect& rect) {
 }
 
 void DrawVisitor::visit(const Text& text) {
-  const double alpha = alpha_ * text.alpha();
+  const Visibility own = above_.inside(text);
+  const double alpha = own.alpha;
   const auto& lines = text.lines();
-  if (!text.isVisible() || alpha <= 0 || lines.empty()) return;
+  if (!own.drawn() || lines.empty()) return;
   const Transform t = transform_.then(text.localTransform());
   const double xScale = std::abs(t.sx), yScale = std::abs(t.sy);
   const int pixelSize = static_cast<int>(std::lround(text.fontSize() * yScale));

@@ -33,7 +33,7 @@ class DrawVisitor : public DisplayVisitor {
   TextTextures& texts_;
   ShapeTextures& shapes_;
   Transform transform_;  // the parent's units to pixels
-  double alpha_ = 1;     // the parent's opacity on screen
+  Visibility above_;     // what the groups above pass on: all visible, their opacity
 };
 
 }  // namespace platform::sdl

@@ -17,14 +17,14 @@ std::uint64_t seedFor(const LaunchOptions& options) {
   return (std::uint64_t{device()} << 32) | device();
 }
 
-std::function<std::unique_ptr<AdNetwork>(const std::string&)> adNetworks(Engine& engine,
-                                                                         bool demoAds,
-                                                                         const std::string& shown) {
-  return [&engine, demoAds, shown](const std::string& name) {
+std::function<std::unique_ptr<AdNetwork>(const std::string&)> adNetworks(
+    Engine& engine, bool demoAds, const GameDescription& game) {
+  return [&engine, demoAds, shown = game.shownAdNetwork,
+          font = game.placeholderFont](const std::string& name) {
     std::function<void()> placeholder;
     // Only one network's adverts are ever shown, so only it gets the stand-in advert.
     if (demoAds && name == shown) {
-      placeholder = [&engine] { showPlaceholderAdvert(engine.stage); };
+      placeholder = [&engine, font] { showPlaceholderAdvert(engine.stage, font); };
     }
     return std::make_unique<DesktopAdNetwork>(name, engine.trace, std::move(placeholder));
   };
@@ -46,6 +46,6 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
       tracedSystem_(system_, engine.trace),
       random_(seedFor(options)),
       services_{tracedAudio_, tracedBoxes_, tracedSystem_, random_,
-                adNetworks(engine, options.demoAds, game.shownAdNetwork)} {}
+                adNetworks(engine, options.demoAds, game)} {}
 
 }  // namespace platform::sdl

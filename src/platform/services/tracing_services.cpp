@@ -1,19 +1,12 @@
 #include "platform/services/tracing_services.h"
 
-#include <sstream>
+#include "platform/number_text.h"
 
 namespace platform {
 namespace {
 
 std::string channelLine(int channel) {
   return "channel=" + std::to_string(channel);
-}
-
-// Volumes as the game gives them (0.2), without float noise.
-std::string shortNumber(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
 }
 
 }  // namespace
@@ -36,7 +29,8 @@ void TracingAudio::play(const Sound& sound, const ChannelPlay& how) {
 }
 
 void TracingAudio::setVolume(int channel, double volume) {
-  trace_.write("sound.volume", channelLine(channel) + " " + shortNumber(volume));
+  // As the game gives it (0.2), in the same form as every number the trace writes.
+  trace_.write("sound.volume", channelLine(channel) + " " + shortestNumber(volume));
   inner_.setVolume(channel, volume);
 }
 

@@ -35,5 +35,11 @@ expect_status() {
   [ "$got" = "$2" ] || fail "$1: exit status $got, expected $2; stderr: $(cat "$WORK/$1.err")"
 }
 
+# The right answers to questions 1 to 50 into the array `right`, as the tests keep them.
+read_right_answers() {
+  read -r -a right <<<"$(grep -v '^#' "$SOURCE_DIR/tests/fixtures/right_answers.txt")"
+  [ "${#right[@]}" = 50 ] || fail "tests/fixtures/right_answers.txt holds ${#right[@]} answers, not 50"
+}
+
 # Kept for a look when a check fails; removed when the script passes.
 trap 'status=$?; [ "$status" -ne 0 ] || rm -rf "$WORK"' EXIT
