@@ -6,10 +6,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <new>
+#include <random>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,16 +39,51 @@ TEST(ImageDecoder, HandsOverWhatItDecodedAndDropsWhatIsNoLongerWanted) {
   EXPECT_TRUE(decoder.empty()) << "taken once, it is the caller's";
 }
 
-TEST(ImageDecoder, AFileNeverStartedIsDecodedWhenTakenAndAFailureSaysWhy) {
+// A failure says why, whether the taking thread or a worker met it. The error a decoder left in
+// a worker's own storage goes with the worker (the sanitizer run's leak check sees it otherwise).
+TEST(ImageDecoder, AFailureSaysWhyOnAWorkerAsOnTheTakingThread) {
+  const auto damaged = std::filesystem::temp_directory_path() /
+                       ("damaged-" + std::to_string(std::random_device{}()) + ".png");
+  {
+    std::ifstream square(kImages / "square.png", std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(square), {});
+    bytes.resize(bytes.size() / 2);  // the header and half the pixels
+    std::ofstream(damaged, std::ios::binary) << bytes;
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  int decodes = 0;
+  {
+    ImageDecoder decoder([&](const std::filesystem::path& path) {
+      ImageDecoder::Decoded decoded = platform::sdl::decodeImageFile(path);
+      const std::lock_guard lock(mutex);
+      ++decodes;
+      changed.notify_all();
+      return decoded;
+    });
+    for (const std::filesystem::path& path : {kImages / "nowhere.png", damaged}) {
+      SCOPED_TRACE(path);
+      const ImageDecoder::Decoded here = decoder.take(path);  // never started
+      EXPECT_EQ(here.surface, nullptr);
+      EXPECT_FALSE(here.error.empty());
+      std::unique_lock lock(mutex);
+      const int before = decodes;
+      decoder.start(path);
+      changed.wait(lock, [&] { return decodes > before; });  // by a worker
+      lock.unlock();
+      const ImageDecoder::Decoded there = decoder.take(path);
+      EXPECT_EQ(there.surface, nullptr);
+      EXPECT_EQ(there.error, here.error);
+    }
+  }
+  std::filesystem::remove(damaged);
+}
+
+TEST(ImageDecoder, AFileNeverStartedIsDecodedWhenTaken) {
   ImageDecoder decoder;
   const ImageDecoder::Decoded white = decoder.take(kImages / "white.png");
   ASSERT_NE(white.surface, nullptr) << white.error;
   SDL_FreeSurface(white.surface);
-
-  decoder.start(kImages / "nowhere.png");
-  const ImageDecoder::Decoded missing = decoder.take(kImages / "nowhere.png");
-  EXPECT_EQ(missing.surface, nullptr);
-  EXPECT_FALSE(missing.error.empty());
 }
 
 TEST(ImageDecoder, TheHiResFileIsTakenOnlyWhereOneExists) {

@@ -66,6 +66,15 @@ std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const
 ImageDecoder::ImageDecoder(DecodeFile decode) : decode_(std::move(decode)) {
   // The decoders' libraries are loaded here, once, rather than by racing workers.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // SDL shares one description of each pixel format among all surfaces, made by whichever
+  // thread first needs it, under a lock of its own that a thread sanitizer cannot see. Those
+  // the decoders use are made here, before any worker, and held while the workers live.
+  if (kWorkers > 0) {
+    for (const Uint32 format :
+         {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+      if (SDL_PixelFormat* held = SDL_AllocFormat(format)) formats_.push_back(held);
+    }
+  }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned i = 0; i < std::min(kWorkers, cores); ++i)
     workers_.emplace_back([this] { work(); });
@@ -81,6 +90,7 @@ ImageDecoder::~ImageDecoder() {
   jobs_.clear();  // never started: their futures now hold a broken promise
   for (auto& [path, result] : pending_) dropped_.push_back(std::move(result));
   freeDropped(true);
+  for (SDL_PixelFormat* format : formats_) SDL_FreeFormat(format);
 }
 
 void ImageDecoder::start(const std::filesystem::path& path) {

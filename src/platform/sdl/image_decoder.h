@@ -14,6 +14,8 @@
 
 #include "platform/sdl/image_decoding.h"
 
+struct SDL_PixelFormat;
+
 namespace platform::sdl {
 
 // The file an image is read from: with hiRes its "@2x" file where one exists.
@@ -68,6 +70,7 @@ class ImageDecoder {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   bool stopping_ = false;
+  std::vector<SDL_PixelFormat*> formats_;
   std::vector<std::thread> workers_;
 };
 
