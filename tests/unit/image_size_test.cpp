@@ -8,7 +8,10 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kPng = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\0\x02"s;  // 30000 x 2
+// 30000 x 2, its chunks' CRCs left out of account (the decoder checks them).
+const std::string kIend = "\0\0\0\0IEND\xae\x42\x60\x82"s;
+const std::string kPng =
+    "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\0\x02\x08\x06\0\0\0\xcc\xcc\xcc\xcc"s + kIend;
 // SOI, an APP0 segment, fill bytes, a restart marker, a baseline frame of 640 x 480 with three
 // components, then the start of the first scan.
 const std::string kFrame = "\xff\xc0\0\x11\x08\x01\xe0\x02\x80\x03"s + std::string(9, '\x11');
@@ -38,6 +41,10 @@ TEST(DeclaredImageSize, BrokenOtherOrAmbiguousHeadersDeclareNothing) {
       {"png cut in the size", kPng.substr(0, 20)},
       {"png without IHDR first", kPng.substr(0, 12) + "IDAT" + kPng.substr(16)},
       {"png IHDR of the wrong length", kPng.substr(0, 11) + "\x0e" + kPng.substr(12)},
+      {"png without IEND", kPng.substr(0, kPng.size() - kIend.size())},
+      // A decoder short of bytes reads stale ones, here the same chunk header for ever.
+      {"png chunk running past the end",
+       kPng.substr(0, kPng.size() - kIend.size()) + "\0\x2a\0\x07tIME\x07\xea"s + kIend},
       {"jpeg cut before the frame", kJpeg.substr(0, 14)},
       {"jpeg cut in the frame", start + kFrame.substr(0, 8)},
       {"jpeg without a scan", start + kFrame},

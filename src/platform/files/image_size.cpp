@@ -13,13 +13,23 @@ long bigEndian(std::string_view b, std::size_t at, int bytes) {
   return value;
 }
 
+// The signature, then IHDR, which holds the size; every chunk after it must lie whole within
+// the file up to IEND, since the decoder, given fewer bytes than a chunk claims, is left with
+// stale ones and can read the same chunk header for ever.
 std::optional<ImageSize> pngSize(std::string_view b) {
-  // Signature, then the IHDR chunk: length, type, width, height.
   if (b.size() < 24 || b.substr(0, 8) != "\x89PNG\r\n\x1a\n" || bigEndian(b, 8, 4) != 13 ||
       b.substr(12, 4) != "IHDR") {
     return std::nullopt;
   }
-  return ImageSize{bigEndian(b, 16, 4), bigEndian(b, 20, 4), ImageFormat::png};
+  for (std::size_t at = 8; at + 12 <= b.size();) {
+    const auto length = static_cast<std::size_t>(bigEndian(b, at, 4));
+    if (length > b.size() - at - 12) return std::nullopt;  // length, type, data and CRC
+    if (b.substr(at + 4, 4) == "IEND") {
+      return ImageSize{bigEndian(b, 16, 4), bigEndian(b, 20, 4), ImageFormat::png};
+    }
+    at += 12 + length;
+  }
+  return std::nullopt;
 }
 
 // Walks the segments to the first scan. A decoder skips bytes that are not a marker and takes

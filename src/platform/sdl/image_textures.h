@@ -14,19 +14,19 @@ struct SDL_Texture;
 
 namespace platform::sdl {
 
-// "env1.jpg" -> "env1@2x.jpg": the double-resolution file of an image.
+// "photo.jpg" -> "photo@2x.jpg": the double-resolution file of an image.
 std::string hiResName(const std::string& file);
 
 // Image files from the asset folder as textures, loaded when first drawn and kept while some
 // object on the stage still shows the file. With hiRes the "@2x" file is taken where one
 // exists. A file shown smaller than it is, with linear sampling, is scaled down once to the
 // pixels it covers, so that each frame copies rather than resamples it (and it takes less
-// memory); shown larger later (a button that grows), it is loaded again at the new size. One
+// memory); shown larger later (an object that grows), it is loaded again at the new size. One
 // texture serves every opacity the file is shown at: opacity is applied as it is drawn, so a
-// fade makes nothing new. A file that cannot be loaded is
-// reported once and drawn as nothing. Only regular files up to kMaxImageBytes are read, and
-// an image wider or taller than the renderer's texture limit (or kMaxImageSide) is refused; a
-// "@2x" file that cannot be used gives way to the plain one.
+// fade makes nothing new. A file that cannot be loaded is reported once and drawn as nothing.
+// What is decoded, and what is refused before decoding, is decodeImage's to say; an image
+// wider or taller than the renderer's texture limit is refused as well; a "@2x" file that
+// cannot be used gives way to the plain one.
 class ImageTextures {
  public:
   // `decoder` may already be decoding the first screen's files.
