@@ -1,6 +1,7 @@
 // What the renderer keeps between frames: a texture per image file while something on the
 // stage shows it, each text's lines rasterised once per change of what it shows, and a
 // texture per look of a rounded rectangle.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "app/game_description.h"
 #include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
+#include "platform/sdl/draw_visitor.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/screenshot.h"
@@ -106,6 +108,36 @@ TEST_F(RendererCacheTest, FadingAnImageKeepsOneTextureAndEveryStepShows) {
   view->remove();
   draw();
   EXPECT_EQ(renderer.images().size(), 0u);
+}
+
+// A still frame copies an opaque photo without blending; faded, by itself or by its group, the
+// same texture is blended, and back at full opacity it is copied again.
+TEST_F(RendererCacheTest, AnOpaquePhotoIsCopiedWithoutBlendingUnlessItIsFaded) {
+  platform::sdl::ImageTextures images(window.renderer(), TAVIN_ASSET_DIR, false);
+  platform::sdl::TextTextures texts(window.renderer(), fonts);
+  platform::sdl::ShapeTextures shapes(window.renderer());
+  auto view = screen();
+  auto photo = std::make_shared<platform::Image>("env1.jpg", Size{800, 1200});
+  photo->setPosition(400, 600);
+  view->insert(photo);
+  const struct {
+    double own, group;
+    SDL_BlendMode mode;
+  } frames[] = {{1, 1, SDL_BLENDMODE_NONE},
+                {0.5, 1, SDL_BLENDMODE_BLEND},
+                {1, 0.5, SDL_BLENDMODE_BLEND},
+                {1, 1, SDL_BLENDMODE_NONE}};
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(testing::Message() << frame.own << " x " << frame.group);
+    photo->setAlpha(frame.own);
+    view->setAlpha(frame.group);
+    platform::sdl::DrawVisitor visitor(window.renderer(), images, texts, shapes, {});
+    stage.root().accept(visitor);
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    ASSERT_EQ(SDL_GetTextureBlendMode(images.get("env1.jpg"), &mode), 0);
+    EXPECT_EQ(mode, frame.mode);
+    EXPECT_EQ(images.size(), 1u);
+  }
 }
 
 // Every change of a rounded rectangle's colour or opacity shows in the next frame, and the

@@ -12,17 +12,18 @@ namespace {
 
 // `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
 // it is not at least a tenth larger than that both ways. `image` may be replaced on the way
-// by its copy in the stretch's pixel format.
-SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels) {
+// by its copy in the stretch's pixel format. An opaque image keeps no alpha channel: drawn
+// faded, a software renderer then blends it by one opacity rather than pixel by pixel.
+SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels, bool opaque) {
   if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
   if (image->w * 10 < pixels.width * 11 || image->h * 10 < pixels.height * 11) return nullptr;
-  SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, format);
   if (!target) return nullptr;
-  if (image->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  if (image->format->format != format) {
     // The stretch wants both in one format; the file's own pixels go at once, to keep the
     // peak down.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, format, 0);
     if (!converted) {
       SDL_FreeSurface(target);
       return nullptr;
@@ -137,8 +138,8 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
   bool reduced = false;
   const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
                       decoded.surface->format->palette == nullptr;
-  if (decoded.surface && linear) {
-    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels)) {
+  if (linear) {
+    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels, opaque)) {
       SDL_FreeSurface(decoded.surface);
       decoded.surface = smaller;
       reduced = true;
