@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -95,12 +96,16 @@ TEST(ImageDecoder, TheHiResFileIsTakenOnlyWhereOneExists) {
 // What a decode throws, on a worker or on the taking thread, is an image that could not be
 // decoded, with the reason; the other images are untouched.
 TEST(ImageDecoder, WhatADecodeThrowsBecomesAMissingImage) {
-  ImageDecoder decoder([](const std::filesystem::path& path) -> ImageDecoder::Decoded {
+  std::atomic<int> decodes = 0;
+  ImageDecoder decoder([&decodes](const std::filesystem::path& path) -> ImageDecoder::Decoded {
+    ++decodes;
+    decodes.notify_all();
     if (path.stem() == "vast") throw std::bad_alloc();
     if (path.stem() == "odd") throw std::runtime_error("odd bytes");
     return platform::sdl::decodeImageFile(path);
   });
   for (const char* file : {"vast.png", "odd.png", "white.png"}) decoder.start(kImages / file);
+  for (int seen = decodes; seen < 3; seen = decodes) decodes.wait(seen);  // all on workers
   const std::pair<const char*, const char*> failures[] = {{"vast.png", "out of memory"},
                                                           {"odd.png", "odd bytes"}};
   for (const auto& [file, why] : failures) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -142,9 +143,15 @@ TEST_F(ImageTexturesTest, AnImageWhoseSizeCannotBeKnownOrIsTooLargeIsNeverDecode
 
 // A decode on a worker that throws (out of memory) leaves the image missing, with one line.
 TEST_F(ImageTexturesTest, ADecodeThatThrowsOnAWorkerIsAMissingImageWithOneLine) {
+  std::atomic<bool> started = false;
   auto decoder = std::make_unique<platform::sdl::ImageDecoder>(
-      [](const fs::path&) -> platform::sdl::DecodedImage { throw std::bad_alloc(); });
+      [&started](const fs::path&) -> platform::sdl::DecodedImage {
+        started = true;
+        started.notify_all();
+        throw std::bad_alloc();
+      });
   decoder->start(kImages / "square.png");
+  started.wait(false);
   platform::sdl::ImageTextures textures(window_.renderer(), kImages, false, std::move(decoder));
   testing::internal::CaptureStderr();
   EXPECT_EQ(textures.get("square.png"), nullptr);
