@@ -51,6 +51,10 @@ TEST(DeclaredImageSize, BrokenOtherOrAmbiguousHeadersDeclareNothing) {
       {"jpeg segment shorter than its length field", "\xff\xd8\xff\xe0\0\x01\xff\xc0"s},
       {"jpeg scan before any frame", "\xff\xd8\xff\xda\0\x02\xff\xc0\0\x11\x08\0\x01\0\x01"s},
       {"jpeg with two frames", start + kFrame + vast + kScan},
+      {"jpeg frame of ten components",
+       start + "\xff\xc0\0\x26\x08\x01\xe0\x02\x80\x0a"s + std::string(30, '\x11') + kScan},
+      {"jpeg frame longer than its components",
+       start + "\xff\xc0\0\x12"s + kFrame.substr(4) + "\0"s + kScan},
       // A decoder skips stray bytes up to the next marker, and a stuffed zero is no marker to
       // it: either would hide the vast frame from a reader that trusted the length fields.
       {"jpeg with stray bytes before the frame", start + "\x12\x34"s + vast + kScan},

@@ -58,7 +58,12 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
     const bool startOfFrame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame) {
-      if (frame || length < 8 || at + 9 > b.size()) return std::nullopt;
+      if (frame || length < 8 || at + 10 > b.size()) return std::nullopt;
+      // Grey, colour or CMYK: what the decoder allocates for grows with the components.
+      const unsigned components = byteAt(b, at + 9);
+      if ((components != 1 && components != 3 && components != 4) || length != 8 + 3 * components) {
+        return std::nullopt;
+      }
       frame = ImageSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2), ImageFormat::jpeg};
     }
     at += 2 + length;

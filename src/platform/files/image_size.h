@@ -18,7 +18,8 @@ struct ImageSize {
 // decoder allocates anything. The file must be one that leaves a decoder no other size to find
 // and nothing to read past its end: a PNG's IHDR first and every chunk whole up to IEND, and a
 // JPEG's segments one after another from its start to its first scan, with no stray bytes
-// between them and a single frame header. Nothing for any other file or a broken one.
+// between them and a single frame header, of one, three or four components. Nothing for any
+// other file or a broken one.
 std::optional<ImageSize> declaredImageSize(std::string_view bytes);
 
 }  // namespace platform

@@ -10,7 +10,8 @@ struct SDL_Surface;
 namespace platform::sdl {
 
 // What is read of an image file: a regular file up to this size, at most this many pixels a
-// side and in all (64 MiB decoded), all checked from its header before the decoder allocates.
+// side and in all (a 64 MiB image; decoding a progressive JPEG holds up to twice that again),
+// all checked from its header before the decoder allocates.
 inline constexpr std::size_t kMaxImageBytes = 32 << 20;
 inline constexpr int kMaxImageSide = 8192;
 inline constexpr long kMaxImagePixels = 4096L * 4096L;
