@@ -82,11 +82,12 @@ bool ImageTextures::opaque(const std::string& file) const {
 }
 
 void ImageTextures::keepOnly(const std::set<std::string>& live) {
+  std::set<std::filesystem::path> decoding;
   if (!decoder_->empty()) {
-    std::set<std::filesystem::path> decoding;
     for (const std::string& file : live) decoding.insert(imageFilePath(assetDir_, file, hiRes_));
-    decoder_->keepOnly(decoding);
   }
+  // Also frees what dropped decodes made once they are done.
+  decoder_->keepOnly(decoding);
   std::erase_if(textures_, [&live](const auto& entry) {
     if (live.contains(entry.first)) return false;
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
