@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -35,6 +38,10 @@ std::string bytesOf(const fs::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string bigEndian16(std::size_t value) {
+  return {static_cast<char>(value >> 8 & 0xFF), static_cast<char>(value & 0xFF)};
 }
 
 class ImageTexturesTest : public testing::Test {
@@ -74,6 +81,84 @@ TEST_F(ImageTexturesTest, ImagesTooLargeOrNotFilesAreRefusedWithOneLine) {
     EXPECT_NE(errors.find(why), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   }
+}
+
+// Only PNG and JPEG are decoded, chosen by the file's signature: any other format under their
+// names is refused before a decoder sees it, and a PNG named .jpg is still a PNG.
+TEST_F(ImageTexturesTest, OnlyPngAndJpegAreDecodedWhateverTheFileIsCalled) {
+  const fs::path formats = fs::path(TAVIN_FIXTURE_DIR) / "formats";
+  for (const char* other :
+       {"image.svg", "image.gif", "image.bmp", "image.ppm", "image.tif", "image.qoi"}) {
+    for (const char* name : {"other.png", "other.jpg"}) {
+      SCOPED_TRACE(std::string(other) + " as " + name);
+      fs::copy_file(formats / other, dir_ / name, fs::copy_options::overwrite_existing);
+      platform::sdl::ImageTextures textures(window_.renderer(), dir_, false);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(textures.get(name), nullptr);
+      const std::string errors = testing::internal::GetCapturedStderr();
+      EXPECT_NE(errors.find("not a PNG or JPEG image"), std::string::npos) << errors;
+    }
+  }
+  fs::copy_file(kImages / "square.png", dir_ / "square.jpg");
+  platform::sdl::ImageTextures textures(window_.renderer(), dir_, false);
+  SDL_Texture* square = textures.get("square.jpg");
+  ASSERT_NE(square, nullptr);
+  EXPECT_EQ(sizeOf(square).width, 64);
+}
+
+// The size a decoder allocates for is the one checked. Here a JPEG's first frame header says
+// 64 x 64, but a stuffed zero's "length" hides the real file from a reader that trusts length
+// fields, while a decoder skips those four bytes and decodes the 800 x 1423 image behind them.
+// It is refused, as is a header declaring more pixels than allowed or none.
+TEST_F(ImageTexturesTest, AnImageWhoseSizeCannotBeKnownOrIsTooLargeIsNeverDecoded) {
+  const std::string jpeg = bytesOf(kAssets / "env1.jpg");
+  const std::string png = bytesOf(kImages / "square.png");
+  const auto withSize = [&png](const std::string& size) {
+    return png.substr(0, 16) + size + png.substr(24);
+  };
+  using namespace std::string_literals;
+  const std::pair<const char*, std::string> cases[] = {
+      {"lying.jpg", jpeg.substr(0, 2) + "\xff\0"s + bigEndian16(jpeg.size()) + jpeg.substr(2) +
+                        "\xff\xc0\0\x11\x08\0\x40\0\x40\x03"s + std::string(9, '\x11') +
+                        "\xff\xd9"s},
+      {"many.png", withSize("\0\0\x13\x88\0\0\x13\x88"s)},  // 5000 x 5000
+      {"empty.png", withSize("\0\0\0\0\0\0\0\x40"s)},
+  };
+  const std::pair<const char*, const char*> why[] = {
+      {"lying.jpg", "not a PNG or JPEG image, or its header is damaged"},
+      {"many.png", "5000 x 5000 pixels, more than"},
+      {"empty.png", "no pixels"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& [file, bytes] = cases[i];
+    SCOPED_TRACE(file);
+    std::ofstream(dir_ / file, std::ios::binary) << bytes;
+    platform::sdl::ImageTextures textures(window_.renderer(), dir_, false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(textures.get(file), nullptr);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(why[i].second), std::string::npos) << errors;
+  }
+}
+
+// A decode on a worker that throws (out of memory) leaves the image missing, with one line.
+TEST_F(ImageTexturesTest, ADecodeThatThrowsOnAWorkerIsAMissingImageWithOneLine) {
+  std::atomic<bool> started = false;
+  auto decoder = std::make_unique<platform::sdl::ImageDecoder>(
+      [&started](const fs::path&) -> platform::sdl::DecodedImage {
+        started = true;
+        started.notify_all();
+        throw std::bad_alloc();
+      });
+  decoder->start(kImages / "square.png");
+  started.wait(false);
+  platform::sdl::ImageTextures textures(window_.renderer(), kImages, false, std::move(decoder));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(textures.get("square.png"), nullptr);
+  EXPECT_EQ(textures.get("square.png"), nullptr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("square.png: out of memory"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 // A double-resolution file that is damaged or refused gives way to the plain one, so the

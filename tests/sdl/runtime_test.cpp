@@ -228,7 +228,7 @@ class LingeringScene : public platform::Scene {
 TEST_F(RuntimeTest, SceneDestructorsStillHaveTheServicesTheTraceAndTheContext) {
   std::unique_ptr<ProbeContext> ctx;
   onStart = [&](platform::Engine& engine, platform::Services& services) {
-    ctx = std::make_unique<ProbeContext>(engine, services, services.audio.load("beep.wav"));
+    ctx = std::make_unique<ProbeContext>(engine, services, services.audio.load("beep.mp3"));
     engine.scenes.add("lingering", [&] { return std::make_unique<LingeringScene>(*ctx); });
     engine.scenes.request("lingering");
   };
@@ -239,7 +239,7 @@ TEST_F(RuntimeTest, SceneDestructorsStillHaveTheServicesTheTraceAndTheContext) {
   ASSERT_EQ(runScript("wait 10\n"), 0);
   EXPECT_EQ(stops, 1);
   const std::string trace = readFile(dir / "trace.txt");
-  EXPECT_NE(trace.find("sound.play beep.wav channel=any"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("sound.play beep.mp3 channel=any"), std::string::npos) << trace;
   EXPECT_NE(trace.find("box.save farewell said=\"gone\""), std::string::npos) << trace;
   EXPECT_NE(trace.find(" probe gone\n"), std::string::npos) << trace;
   EXPECT_NE(readFile(dir / "data" / "nested" / "farewell.json").find("gone"), std::string::npos);

@@ -7,11 +7,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -66,20 +69,79 @@ class SdlAudioTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(audio_.hasDevice());
-    beep_ = audio_.load("beep.wav");
+    beep_ = audio_.load("beep.mp3");
     ASSERT_TRUE(beep_.valid());
   }
 };
 
-TEST_F(SdlAudioTest, LoadsWavAndMp3AndReusesAFileAlreadyLoaded) {
-  const Sound mp3 = audio_.load("beep.mp3");
-  EXPECT_TRUE(mp3.valid());
-  EXPECT_EQ(mp3.name, "beep.mp3");
-  EXPECT_NE(mp3.id, beep_.id);
-
-  const Sound again = audio_.load("beep.wav");
+TEST_F(SdlAudioTest, LoadingAFileAgainReturnsTheSameSound) {
+  const Sound again = audio_.load("beep.mp3");
   EXPECT_EQ(again.id, beep_.id);
-  EXPECT_EQ(again.name, "beep.wav");
+  EXPECT_EQ(again.name, "beep.mp3");
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// An 8-bit mono WAV at `hz`, one second long.
+std::string waveAt(std::uint32_t hz) {
+  std::string wave = "RIFF....WAVEfmt ";
+  const auto put = [&wave](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) wave += static_cast<char>(value >> (8 * i) & 0xFF);
+  };
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(hz, 4);
+  put(hz, 4);  // bytes a second
+  put(1, 2);
+  put(8, 2);
+  wave += "data";
+  put(hz, 4);
+  wave += std::string(hz, '\x80');
+  const auto riff = static_cast<std::uint32_t>(wave.size() - 8);
+  for (int i = 0; i < 4; ++i)
+    wave[4 + static_cast<std::size_t>(i)] = static_cast<char>(riff >> (8 * i) & 0xFF);
+  return wave;
+}
+
+// Only MP3 is decoded, whatever the name, and only a sound short enough to hold decoded; what
+// is refused is a missing sound with one line saying why, before any decoding.
+TEST(SdlAudioFiles, OnlyShortMp3SoundsAreDecoded) {
+  AudioDriver driver{"dummy"};
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("sounds-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+  std::filesystem::create_directories(dir);
+  const std::string cheers = bytesOf(std::filesystem::path(TAVIN_ASSET_DIR) / "cheers.mp3");
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* why;  // null: loads
+  } cases[] = {
+      {"cheers.mp3", cheers, nullptr},
+      {"wave.mp3", waveAt(8000), "not an MP3 file"},
+      {"wave.wav", waveAt(8000), "not an MP3 file"},
+      {"twice.mp3", cheers + cheers, "8151 ms long, more than the 8000 ms a sound may last"},
+      {"trailing.mp3", cheers + "\x12\x34", "not an MP3 file"},
+  };
+  SdlAudio audio{dir};
+  ASSERT_TRUE(audio.hasDevice());
+  for (const auto& [file, bytes, why] : cases) {
+    SCOPED_TRACE(file);
+    std::ofstream(dir / file, std::ios::binary) << bytes;
+    ::testing::internal::CaptureStderr();
+    const Sound loaded = audio.load(file);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded.valid(), why == nullptr) << log;
+    if (why) {
+      EXPECT_NE(log.find(std::string(file) + ": " + why), std::string::npos) << log;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlAudioTest, UnloadableFileGivesAnInvalidSoundAndOneLineNamingIt) {
@@ -122,7 +184,7 @@ TEST(SdlAudioFiles, DevicesAndFifosAreMissingSounds) {
 }
 
 TEST_F(SdlAudioTest, SoundsFromAnotherBackendOrForgedIdsPlayNothing) {
-  for (const Sound& forged : {Sound{99, "beep.wav"}, Sound{-5, "beep.wav"}}) {
+  for (const Sound& forged : {Sound{99, "beep.mp3"}, Sound{-5, "beep.mp3"}}) {
     audio_.play(forged);
     EXPECT_EQ(audio_.lastFreeChannel(), -1) << forged.id;
     audio_.play(forged, looping(4));
@@ -242,12 +304,12 @@ TEST(SdlAudioWithoutDevice, IsSilentAndHarmless) {
   EXPECT_EQ(log.rfind("no audio device: ", 0), 0u) << log;
   EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
 
-  const Sound sound = audio.load("beep.wav");
+  const Sound sound = audio.load("beep.mp3");
   EXPECT_FALSE(sound.valid());
-  EXPECT_EQ(sound.name, "beep.wav");
+  EXPECT_EQ(sound.name, "beep.mp3");
 
   audio.play(sound);
-  audio.play(Sound{0, "beep.wav"}, ChannelPlay{kCheerChannel, 0, 4000ms});
+  audio.play(Sound{0, "beep.mp3"}, ChannelPlay{kCheerChannel, 0, 4000ms});
   audio.setVolume(kCheerChannel, 0.5);
   audio.fadeOut(kCheerChannel, 10ms);
   audio.rewind(kCheerChannel);
@@ -267,7 +329,7 @@ TEST(SdlAudioWithoutDevice, NotAskedForOneOpensNothingAndSaysNothing) {
     SdlAudio audio(kFixtures, {.reservedChannels = kReserved, .openDevice = false});
     EXPECT_FALSE(audio.hasDevice());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    EXPECT_FALSE(audio.load("beep.wav").valid());
+    EXPECT_FALSE(audio.load("beep.mp3").valid());
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }

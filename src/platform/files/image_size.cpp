@@ -13,17 +13,31 @@ long bigEndian(std::string_view b, std::size_t at, int bytes) {
   return value;
 }
 
+// The signature, then IHDR, which holds the size; every chunk after it must lie whole within
+// the file up to IEND, since the decoder, given fewer bytes than a chunk claims, is left with
+// stale ones and can read the same chunk header for ever.
 std::optional<ImageSize> pngSize(std::string_view b) {
-  // Signature, then the IHDR chunk: length, type, width, height.
-  if (b.size() < 24 || b.substr(0, 8) != "\x89PNG\r\n\x1a\n" || b.substr(12, 4) != "IHDR") {
+  if (b.size() < 24 || b.substr(0, 8) != "\x89PNG\r\n\x1a\n" || bigEndian(b, 8, 4) != 13 ||
+      b.substr(12, 4) != "IHDR") {
     return std::nullopt;
   }
-  return ImageSize{bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
+  for (std::size_t at = 8; at + 12 <= b.size();) {
+    const auto length = static_cast<std::size_t>(bigEndian(b, at, 4));
+    if (length > b.size() - at - 12) return std::nullopt;  // length, type, data and CRC
+    if (b.substr(at + 4, 4) == "IEND") {
+      return ImageSize{bigEndian(b, 16, 4), bigEndian(b, 20, 4), ImageFormat::png};
+    }
+    at += 12 + length;
+  }
+  return std::nullopt;
 }
 
-// Walks the segments to the first start-of-frame, which holds the size.
+// Walks the segments to the first scan. A decoder skips bytes that are not a marker and takes
+// the first frame header it meets; refusing both, and a second frame header, leaves it only
+// the size read here.
 std::optional<ImageSize> jpegSize(std::string_view b) {
   if (b.size() < 4 || byteAt(b, 0) != 0xFF || byteAt(b, 1) != 0xD8) return std::nullopt;
+  std::optional<ImageSize> frame;
   std::size_t at = 2;
   while (at + 4 <= b.size()) {
     if (byteAt(b, at) != 0xFF) return std::nullopt;
@@ -36,15 +50,22 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
       at += 2;
       continue;
     }
+    // A stuffed zero, a second start or an end before any scan: not a header.
+    if (marker == 0x00 || marker == 0xD8 || marker == 0xD9) return std::nullopt;
     const auto length = static_cast<std::size_t>(bigEndian(b, at + 2, 2));
     if (length < 2) return std::nullopt;
+    if (marker == 0xDA) return frame;  // the first scan: every header is read
     const bool startOfFrame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame) {
-      if (length < 7 || at + 9 > b.size()) return std::nullopt;
-      return ImageSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
+      if (frame || length < 8 || at + 10 > b.size()) return std::nullopt;
+      // Grey, colour or CMYK: what the decoder allocates for grows with the components.
+      const unsigned components = byteAt(b, at + 9);
+      if ((components != 1 && components != 3 && components != 4) || length != 8 + 3 * components) {
+        return std::nullopt;
+      }
+      frame = ImageSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2), ImageFormat::jpeg};
     }
-    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end, or data before a frame
     at += 2 + length;
   }
   return std::nullopt;

@@ -77,22 +77,21 @@ void DrawVisitor::visit(const Group& group) {
 }
 
 void DrawVisitor::visit(const Image& image) {
-  if (!above_.inside(image).drawn()) return;
-  const double fade = above_.alpha;  // the groups' opacity
+  const Visibility own = above_.inside(image);
+  if (!own.drawn()) return;
+  const double alpha = own.alpha;  // its own opacity times the groups' (a fade)
   const Transform t = transform_.then(image.localTransform());
   const SDL_FRect dest = pixelRect(t, {}, image.size());
   const bool linear = image.filter() == ImageFilter::Linear;
-  // The image's own opacity is in its texture; only the groups' (a fade) is applied here.
-  const int opacity = channel(image.alpha());
   SDL_Texture* texture = images_.get(
       image.file(), {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
-      linear, opacity);
+      linear);
   if (!texture) return;
-  // Textures are shared between images of the same file, so the mode is set per draw.
+  // Textures are shared between images of the same file, so the modes are set per draw.
   SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  const bool solid = fade >= 1 && opacity == 255 && images_.opaque(image.file());
+  const bool solid = alpha >= 1 && images_.opaque(image.file());
   SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  drawTexture(renderer_, texture, dest, t, image.tint(), fade);
+  drawTexture(renderer_, texture, dest, t, image.tint(), alpha);
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {

@@ -1,12 +1,14 @@
 #include "platform/sdl/image_decoder.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <system_error>
+#include <utility>
 
-#include "platform/files/bounded_read.h"
-#include "platform/files/image_size.h"
 #include "platform/sdl/image_textures.h"
 
 namespace platform::sdl {
@@ -21,34 +23,32 @@ constexpr unsigned kWorkers = 0;
 constexpr unsigned kWorkers = 4;
 #endif
 
-std::string tooLarge(long width, long height) {
-  return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-         std::to_string(kMaxImageSide) + " a side that can be drawn";
-}
-
-ImageDecoder::Decoded decode(const std::filesystem::path& path) {
-  const BoundedRead read = readBoundedFile(path, kMaxImageBytes);
-  if (read.problem != ReadProblem::none) return {nullptr, describe(read.problem)};
-  if (const auto declared = declaredImageSize(read.bytes)) {
-    if (declared->width > kMaxImageSide || declared->height > kMaxImageSide) {
-      return {nullptr, tooLarge(declared->width, declared->height)};
-    }
-  }
-  SDL_RWops* source = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
-  SDL_Surface* surface = source ? IMG_Load_RW(source, 1) : nullptr;
-  // SDL keeps its error per thread, so it is read on the thread that failed.
-  if (!surface) return {nullptr, IMG_GetError()};
-  if (surface->w > kMaxImageSide || surface->h > kMaxImageSide) {
-    ImageDecoder::Decoded refused{nullptr, tooLarge(surface->w, surface->h)};
-    SDL_FreeSurface(surface);
-    return refused;
-  }
-  return {surface, {}};
-}
-
 auto queuedJob(std::deque<ImageDecoder::Job>& jobs, const std::filesystem::path& path) {
   return std::find_if(jobs.begin(), jobs.end(),
                       [&path](const ImageDecoder::Job& job) { return job.path == path; });
+}
+
+std::string describe(const std::exception_ptr& thrown) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const std::bad_alloc&) {
+    return "out of memory while decoding";
+  } catch (const std::exception& error) {
+    return std::string("decoding failed: ") + error.what();
+  } catch (...) {
+    return "decoding failed";
+  }
+}
+
+// What a finished decode holds, whether it delivered an image or what it threw.
+ImageDecoder::Decoded resultOf(std::future<ImageDecoder::Decoded>& result) {
+  try {
+    return result.get();
+  } catch (const std::future_error&) {
+    return {nullptr, "decoding was stopped"};
+  } catch (...) {
+    return {nullptr, describe(std::current_exception())};
+  }
 }
 
 }  // namespace
@@ -63,9 +63,18 @@ std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const
   return assetDir / file;
 }
 
-ImageDecoder::ImageDecoder() {
+ImageDecoder::ImageDecoder(DecodeFile decode) : decode_(std::move(decode)) {
   // The decoders' libraries are loaded here, once, rather than by racing workers.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // SDL shares one description of each pixel format among all surfaces, made by whichever
+  // thread first needs it, under a lock of its own that a thread sanitizer cannot see. Those
+  // the decoders use are made here, before any worker, and held while the workers live.
+  if (kWorkers > 0) {
+    for (const Uint32 format :
+         {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+      if (SDL_PixelFormat* held = SDL_AllocFormat(format)) formats_.push_back(held);
+    }
+  }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned i = 0; i < std::min(kWorkers, cores); ++i)
     workers_.emplace_back([this] { work(); });
@@ -79,15 +88,13 @@ ImageDecoder::~ImageDecoder() {
   wake_.notify_all();
   for (std::thread& worker : workers_) worker.join();
   jobs_.clear();  // never started: their futures now hold a broken promise
-  for (auto& [path, result] : pending_) {
-    try {
-      if (SDL_Surface* surface = result.get().surface) SDL_FreeSurface(surface);
-    } catch (const std::future_error&) {
-    }
-  }
+  for (auto& [path, result] : pending_) dropped_.push_back(std::move(result));
+  freeDropped(true);
+  for (SDL_PixelFormat* format : formats_) SDL_FreeFormat(format);
 }
 
 void ImageDecoder::start(const std::filesystem::path& path) {
+  freeDropped(false);
   if (pending_.contains(path)) return;
   Job job{path, {}};
   pending_.emplace(path, job.result.get_future());
@@ -104,17 +111,33 @@ void ImageDecoder::work() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
+      if (stopping_) break;
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job.result.set_value(decode(job.path));
+    try {
+      job.result.set_value(decode_(job.path));
+    } catch (...) {
+      job.result.set_exception(std::current_exception());
+    }
+  }
+  // SDL keeps each thread's error message in storage of its own, which only its own threads
+  // release when they end.
+  SDL_TLSCleanup();
+}
+
+ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path) const {
+  try {
+    return decode_(path);
+  } catch (...) {
+    return {nullptr, describe(std::current_exception())};
   }
 }
 
 ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
+  freeDropped(false);
   const auto found = pending_.find(path);
-  if (found == pending_.end()) return decode(path);
+  if (found == pending_.end()) return decodeHere(path);
   {
     // Still queued behind the others: decoding it here is sooner than waiting for a worker.
     const std::lock_guard lock(mutex_);
@@ -122,10 +145,10 @@ ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
     if (queued != jobs_.end()) {
       jobs_.erase(queued);
       pending_.erase(found);
-      return decode(path);
+      return decodeHere(path);
     }
   }
-  Decoded decoded = found->second.get();
+  Decoded decoded = resultOf(found->second);
   pending_.erase(found);
   return decoded;
 }
@@ -143,11 +166,19 @@ void ImageDecoder::keepOnly(const std::set<std::filesystem::path>& keep) {
       queued = job != jobs_.end();
       if (queued) jobs_.erase(job);
     }
-    if (!queued) {
-      if (SDL_Surface* surface = it->second.get().surface) SDL_FreeSurface(surface);
-    }
+    if (!queued) dropped_.push_back(std::move(it->second));
     it = pending_.erase(it);
   }
+  freeDropped(false);
+}
+
+void ImageDecoder::freeDropped(bool wait) {
+  std::erase_if(dropped_, [wait](std::future<Decoded>& result) {
+    if (!wait && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return false;
+    if (SDL_Surface* surface = resultOf(result).surface) SDL_FreeSurface(surface);
+    return true;
+  });
 }
 
 }  // namespace platform::sdl

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -11,15 +12,11 @@
 #include <thread>
 #include <vector>
 
-struct SDL_Surface;
+#include "platform/sdl/image_decoding.h"
+
+struct SDL_PixelFormat;
 
 namespace platform::sdl {
-
-// What is read of an image file: a regular file up to this size, at most this many pixels a
-// side (checked from its header before decoding, so a small file declaring a vast image is
-// never unpacked).
-inline constexpr std::size_t kMaxImageBytes = 32 << 20;
-inline constexpr int kMaxImageSide = 8192;
 
 // The file an image is read from: with hiRes its "@2x" file where one exists.
 std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const std::string& file,
@@ -29,15 +26,15 @@ std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const
 // decode side by side, and the first screen's while the window opens. Only decoding runs on
 // the workers; textures are made on the thread that draws. The workers are few and live as
 // long as the decoder: each new thread would take an allocator arena of its own and keep the
-// memory it freed, so a thread per file made the process grow game after game.
+// memory it freed, so a thread per file made the process grow game after game. Whatever a
+// decode throws (it may run out of memory) reaches the side that takes the image, as an image
+// that could not be decoded.
 class ImageDecoder {
  public:
-  struct Decoded {
-    SDL_Surface* surface = nullptr;  // null when the file could not be decoded
-    std::string error;
-  };
+  using Decoded = DecodedImage;
+  using DecodeFile = std::function<Decoded(const std::filesystem::path&)>;
 
-  ImageDecoder();
+  explicit ImageDecoder(DecodeFile decode = decodeImageFile);
   ~ImageDecoder();  // stops the workers, frees what nobody took
   ImageDecoder(const ImageDecoder&) = delete;
   ImageDecoder& operator=(const ImageDecoder&) = delete;
@@ -50,7 +47,8 @@ class ImageDecoder {
   // The decoded image of `path` (waiting for a worker that is on it; decoding it here if no
   // worker has started it), the surface then owned by the caller.
   Decoded take(const std::filesystem::path& path);
-  // Drops the decoding of every started path not in `keep` (what it was for has gone).
+  // Drops the decoding of every started path not in `keep` (what it was for has gone),
+  // without waiting for a worker still on one: its image is freed once it is done.
   void keepOnly(const std::set<std::filesystem::path>& keep);
 
   struct Job {
@@ -60,12 +58,19 @@ class ImageDecoder {
 
  private:
   void work();
+  // Never throws: what the decode threw becomes the error.
+  Decoded decodeHere(const std::filesystem::path& path) const;
+  // Frees the images of dropped decodes that have finished; with `wait`, of all of them.
+  void freeDropped(bool wait);
 
+  DecodeFile decode_;
   std::map<std::filesystem::path, std::future<Decoded>> pending_;
+  std::vector<std::future<Decoded>> dropped_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   bool stopping_ = false;
+  std::vector<SDL_PixelFormat*> formats_;
   std::vector<std::thread> workers_;
 };
 

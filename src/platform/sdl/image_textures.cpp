@@ -12,17 +12,18 @@ namespace {
 
 // `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
 // it is not at least a tenth larger than that both ways. `image` may be replaced on the way
-// by its copy in the stretch's pixel format.
-SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels) {
+// by its copy in the stretch's pixel format. An opaque image keeps no alpha channel: drawn
+// faded, a software renderer then blends it by one opacity rather than pixel by pixel.
+SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels, bool opaque) {
   if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
   if (image->w * 10 < pixels.width * 11 || image->h * 10 < pixels.height * 11) return nullptr;
-  SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, format);
   if (!target) return nullptr;
-  if (image->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  if (image->format->format != format) {
     // The stretch wants both in one format; the file's own pixels go at once, to keep the
     // peak down.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, format, 0);
     if (!converted) {
       SDL_FreeSurface(target);
       return nullptr;
@@ -33,25 +34,6 @@ SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels) {
   if (SDL_SoftStretchLinear(image, nullptr, target, nullptr) == 0) return target;
   SDL_FreeSurface(target);
   return nullptr;
-}
-
-// Multiplies every pixel's alpha by opacity / 255, in ARGB8888 (`image` may be replaced by
-// its copy in that format). False when no copy could be made.
-bool fadedTo(SDL_Surface*& image, int opacity) {
-  if (image->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!converted) return false;
-    SDL_FreeSurface(image);
-    image = converted;
-  }
-  for (int y = 0; y < image->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
-    for (int x = 0; x < image->w; ++x) {
-      const Uint32 alpha = (row[x] >> 24) * static_cast<Uint32>(opacity) / 255;
-      row[x] = (row[x] & 0xFFFFFFu) | (alpha << 24);
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -75,16 +57,12 @@ ImageTextures::~ImageTextures() {
 
 void ImageTextures::prepare(const std::set<std::string>& files) {
   for (const std::string& file : files) {
-    const auto held = textures_.lower_bound({file, 0});
-    const bool loaded = held != textures_.end() && held->first.first == file;
-    if (!loaded) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
+    if (!textures_.contains(file)) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
   }
 }
 
-SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
-                                int opacity) {
-  const Key key{file, std::clamp(opacity, 0, 255)};
-  const auto found = textures_.find(key);
+SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear) {
+  const auto found = textures_.find(file);
   if (found != textures_.end()) {
     const Entry& held = found->second;
     // A tenth larger than a reduced texture starts to blur: load the file again for it.
@@ -95,22 +73,23 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     textures_.erase(found);
   }
   // A missing file is remembered as null: tried once.
-  return textures_.emplace(key, load(file, pixels, linear, key.second)).first->second.texture;
+  return textures_.emplace(file, load(file, pixels, linear)).first->second.texture;
 }
 
 bool ImageTextures::opaque(const std::string& file) const {
-  const auto found = textures_.find({file, 255});
+  const auto found = textures_.find(file);
   return found != textures_.end() && found->second.opaque;
 }
 
 void ImageTextures::keepOnly(const std::set<std::string>& live) {
+  std::set<std::filesystem::path> decoding;
   if (!decoder_->empty()) {
-    std::set<std::filesystem::path> decoding;
     for (const std::string& file : live) decoding.insert(imageFilePath(assetDir_, file, hiRes_));
-    decoder_->keepOnly(decoding);
   }
+  // Also frees what dropped decodes made once they are done.
+  decoder_->keepOnly(decoding);
   std::erase_if(textures_, [&live](const auto& entry) {
-    if (live.contains(entry.first.first)) return false;
+    if (live.contains(entry.first)) return false;
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     return true;
   });
@@ -150,8 +129,7 @@ SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
   return nullptr;
 }
 
-ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
-                                         int opacity) {
+ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear) {
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
   ImageDecoder::Decoded decoded{decodeUsable(path), {}};
   // A double-resolution file that cannot be used gives way to the plain one.
@@ -159,20 +137,16 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
     decoded.surface = decodeUsable(assetDir_ / file);
   if (!decoded.surface) return {};
   bool reduced = false;
-  const bool opaque = decoded.surface && opacity == 255 &&
-                      !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
+  const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
                       decoded.surface->format->palette == nullptr;
-  if (decoded.surface && linear) {
-    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels)) {
+  if (linear) {
+    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels, opaque)) {
       SDL_FreeSurface(decoded.surface);
       decoded.surface = smaller;
       reduced = true;
     }
   }
-  SDL_Texture* texture = nullptr;
-  if (opacity == 255 || fadedTo(decoded.surface, opacity)) {
-    texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
-  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
   const PixelSize size{decoded.surface->w, decoded.surface->h};
   SDL_FreeSurface(decoded.surface);
   if (!texture) {

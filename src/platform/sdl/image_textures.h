@@ -14,19 +14,19 @@ struct SDL_Texture;
 
 namespace platform::sdl {
 
-// "env1.jpg" -> "env1@2x.jpg": the double-resolution file of an image.
+// "photo.jpg" -> "photo@2x.jpg": the double-resolution file of an image.
 std::string hiResName(const std::string& file);
 
 // Image files from the asset folder as textures, loaded when first drawn and kept while some
 // object on the stage still shows the file. With hiRes the "@2x" file is taken where one
 // exists. A file shown smaller than it is, with linear sampling, is scaled down once to the
 // pixels it covers, so that each frame copies rather than resamples it (and it takes less
-// memory); shown larger later (a button that grows), it is loaded again at the new size. An
-// image's own opacity (the faint photo behind a question) is made part of its texture, so that
-// a still frame copies it without modulating every pixel. A file that cannot be loaded is
-// reported once and drawn as nothing. Only regular files up to kMaxImageBytes are read, and
-// an image wider or taller than the renderer's texture limit (or kMaxImageSide) is refused; a
-// "@2x" file that cannot be used gives way to the plain one.
+// memory); shown larger later (an object that grows), it is loaded again at the new size. One
+// texture serves every opacity the file is shown at: opacity is applied as it is drawn, so a
+// fade makes nothing new. A file that cannot be loaded is reported once and drawn as nothing.
+// What is decoded, and what is refused before decoding, is decodeImage's to say; an image
+// wider or taller than the renderer's texture limit is refused as well; a "@2x" file that
+// cannot be used gives way to the plain one.
 class ImageTextures {
  public:
   // `decoder` may already be decoding the first screen's files.
@@ -38,17 +38,15 @@ class ImageTextures {
 
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
-  // The texture of `file` at `opacity` (0..255) for drawing it over `pixels` (0 x 0: at its
-  // own size).
-  SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true,
-                   int opacity = 255);
+  // The texture of `file` for drawing it over `pixels` (0 x 0: at its own size).
+  SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true);
   // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
   bool opaque(const std::string& file) const;
   // Frees the textures of files not in `live` (no object on the stage shows them any more).
   void keepOnly(const std::set<std::string>& live);
   // Forgets every texture (the render device was reset); they load again when next drawn.
   void clear();
-  // How many textures are held (a file at each opacity it is shown at), for tests.
+  // How many textures are held (one a file), for tests.
   std::size_t size() const { return textures_.size(); }
 
  private:
@@ -59,9 +57,7 @@ class ImageTextures {
     bool opaque = false;
   };
 
-  using Key = std::pair<std::string, int>;  // file, opacity
-
-  Entry load(const std::string& file, PixelSize pixels, bool linear, int opacity);
+  Entry load(const std::string& file, PixelSize pixels, bool linear);
   // The decoded file, or null after reporting why it cannot be drawn.
   SDL_Surface* decodeUsable(const std::filesystem::path& path);
   int maxSide() const;
@@ -70,7 +66,7 @@ class ImageTextures {
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::map<Key, Entry> textures_;
+  std::map<std::string, Entry> textures_;
   std::set<std::string> reported_;
 };
 

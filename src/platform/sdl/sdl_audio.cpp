@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "platform/files/bounded_read.h"
+#include "platform/files/mp3_length.h"
 
 namespace platform::sdl {
 
@@ -20,6 +22,25 @@ constexpr int kStereo = 2;
 constexpr int kChunkSize = 1024;
 
 }  // namespace
+
+Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem) {
+  // The mixer would take any format it knows and hold it decoded whole, however long.
+  const auto length = mp3Length(bytes);
+  if (!length) {
+    problem = "not an MP3 file, or a damaged one";
+    return nullptr;
+  }
+  if (length->millis > maxMillis) {
+    problem = std::to_string(length->millis) + " ms long, more than the " +
+              std::to_string(maxMillis) + " ms a sound may last";
+    return nullptr;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  // The chunk is decoded whole, so the bytes are not needed once this returns.
+  Mix_Chunk* loaded = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
+  if (loaded == nullptr) problem = SDL_GetError();
+  return loaded;
+}
 
 SdlAudio::SdlAudio(std::filesystem::path assetDir, AudioOptions options)
     : assetDir_(std::move(assetDir)) {
@@ -63,21 +84,19 @@ Sound SdlAudio::load(const std::string& file) {
   // Read here rather than by Mix_LoadWAV: only a regular file up to the cap, never a device
   // or a FIFO, and a refused file is simply a missing sound.
   const BoundedRead read = readBoundedFile(path, kMaxSoundBytes);
-  if (read.problem != ReadProblem::none) {
-    std::cerr << "cannot load sound " << path.string() << ": " << describe(read.problem) << '\n';
-    return Sound{-1, file};
-  }
-  SDL_RWops* source = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
-  // The chunk is decoded whole, so the bytes are not needed once this returns.
-  Mix_Chunk* loaded = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
-  if (loaded == nullptr) {
-    std::cerr << "cannot load sound " << path.string() << ": " << SDL_GetError() << '\n';
-    return Sound{-1, file};
-  }
+  if (read.problem != ReadProblem::none) return refused(file, describe(read.problem));
+  std::string problem;
+  Mix_Chunk* loaded = decodeSound(read.bytes, kMaxSoundMillis, problem);
+  if (loaded == nullptr) return refused(file, problem);
   const int id = static_cast<int>(chunks_.size());
   chunks_.push_back(loaded);
   byFile_.emplace(file, id);
   return Sound{id, file};
+}
+
+Sound SdlAudio::refused(const std::string& file, const std::string& why) const {
+  std::cerr << "cannot load sound " << (assetDir_ / file).string() << ": " << why << '\n';
+  return Sound{-1, file};
 }
 
 void SdlAudio::play(const Sound& sound) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/audio.h"
@@ -12,6 +13,10 @@
 struct Mix_Chunk;
 
 namespace platform::sdl {
+
+// The MP3 sound in `bytes` decoded whole for the open mixer, or null with `problem` saying why:
+// any other format, or a sound longer than `maxMillis`, is refused before it is decoded.
+Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem);
 
 struct AudioOptions {
   // Channels 0..reservedChannels-1 are kept for numbered plays; the rest are the free pool.
@@ -28,13 +33,17 @@ class SdlAudio : public Audio {
   static constexpr int kChannels = 32;
   // The game's sounds are tens of kilobytes; a file over this is refused as missing.
   static constexpr std::size_t kMaxSoundBytes = 16 << 20;
+  // Sounds are short effects (the longest about four seconds), each decoded whole into memory
+  // (about 176 KB a second); a longer one is refused as missing before it is decoded.
+  static constexpr long kMaxSoundMillis = 8000;
 
   explicit SdlAudio(std::filesystem::path assetDir, AudioOptions options = {});
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Relative to the asset folder. Loading the same file again returns the same sound.
+  // Relative to the asset folder; only MP3 files are decoded. Loading the same file again
+  // returns the same sound.
   Sound load(const std::string& file) override;
   void play(const Sound& sound) override;
   void play(const Sound& sound, const ChannelPlay& how) override;
@@ -61,6 +70,8 @@ class SdlAudio : public Audio {
     ChannelPlay how;
   };
 
+  // Reports why `file` cannot be loaded; the invalid sound that stands for it.
+  Sound refused(const std::string& file, const std::string& why) const;
   bool usable(int channel) const;
   Mix_Chunk* chunk(const Sound& sound) const;
   void start(int sound, const ChannelPlay& how);

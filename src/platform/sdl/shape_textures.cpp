@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "platform/display/display_nodes.h"
 
 namespace platform::sdl {
 
@@ -27,34 +30,55 @@ ShapeTextures::~ShapeTextures() {
 SDL_Texture* ShapeTextures::get(const RoundedRect& owner, PixelSize size, int radius,
                                 std::uint32_t argb) {
   if (size.width <= 0 || size.height <= 0) return nullptr;
-  Entry& entry = entries_[&owner];
-  if (entry.texture && entry.size.width == size.width && entry.size.height == size.height &&
-      entry.radius == radius)
-    return entry.texture;
-  if (entry.texture) SDL_DestroyTexture(entry.texture);
-  entry = {size, radius, argb, make(size, radius, argb)};
-  return entry.texture;
+  Owner key = owner.weak_from_this();
+  if (key.expired()) return nullptr;
+  const Look look{size.width, size.height, radius, argb};
+  const auto held = owners_.find(key);
+  if (held == owners_.end() || held->second < look || look < held->second) {
+    auto [shared, added] = textures_.try_emplace(look);
+    if (added) shared->second.texture = make(look);
+    ++shared->second.users;
+    if (held == owners_.end()) {
+      owners_.emplace(std::move(key), look);
+    } else {
+      release(std::exchange(held->second, look));
+    }
+  }
+  return textures_.at(look).texture;
+}
+
+void ShapeTextures::release(const Look& look) {
+  const auto shared = textures_.find(look);
+  if (shared == textures_.end() || --shared->second.users > 0) return;
+  if (shared->second.texture) SDL_DestroyTexture(shared->second.texture);
+  textures_.erase(shared);
 }
 
 void ShapeTextures::keepOnly(const std::set<const RoundedRect*>& live) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (live.contains(it->first)) {
+  for (auto it = owners_.begin(); it != owners_.end();) {
+    // Locked, the pointer is the live object's own: no other can share its address.
+    const auto owner = it->first.lock();
+    if (owner && live.contains(static_cast<const RoundedRect*>(owner.get()))) {
       ++it;
       continue;
     }
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    it = entries_.erase(it);
+    release(it->second);
+    it = owners_.erase(it);
   }
 }
 
 void ShapeTextures::clear() {
-  for (const auto& [owner, entry] : entries_) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (const auto& [look, shared] : textures_) {
+    if (shared.texture) SDL_DestroyTexture(shared.texture);
   }
-  entries_.clear();
+  textures_.clear();
+  owners_.clear();
 }
 
-SDL_Texture* ShapeTextures::make(PixelSize size, int radius, std::uint32_t argb) const {
+SDL_Texture* ShapeTextures::make(const Look& look) const {
+  const PixelSize size{look.width, look.height};
+  const int radius = look.radius;
+  const std::uint32_t argb = look.argb;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
+#include <tuple>
 
 #include "platform/services/system_services.h"
 
@@ -10,16 +12,22 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
+class DisplayObject;
 class RoundedRect;
-}
+}  // namespace platform
 
 namespace platform::sdl {
 
-// Each rounded rectangle as an anti-aliased texture at the pixel size it is shown at, in its
-// own colour and opacity, made again only when one of those changes; only the opacity of
-// the groups above it (a fade) is applied as it is drawn. An unmodulated copy costs far less
-// than filling the shape's triangles every frame, above all in the software renderer. Kept
-// while the rectangle is on the stage.
+// Rounded rectangles as anti-aliased textures at the pixel size they are shown at, in their
+// own colour and opacity; only the opacity of the groups above (a fade) is applied as they are
+// drawn. An unmodulated copy costs far less than filling the shape's triangles every frame,
+// above all in the software renderer.
+//
+// A texture is keyed by what it is made from (size, radius, colour and opacity), so a change
+// of any of them shows in the next frame, and rectangles that look alike share one. Each
+// rectangle holds its look until it leaves the stage or is freed; a texture goes with the last
+// rectangle holding it. A rectangle is known by a weak reference, never by its address alone,
+// so a new object cannot inherit what a freed one held.
 class ShapeTextures {
  public:
   explicit ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -27,24 +35,36 @@ class ShapeTextures {
   ShapeTextures(const ShapeTextures&) = delete;
   ShapeTextures& operator=(const ShapeTextures&) = delete;
 
-  // Null when the texture cannot be made (the caller then fills the triangles).
-  // `argb` is 0xAARRGGBB.
+  // Null when the texture cannot be made, or for a rectangle no shared_ptr owns (the caller
+  // then fills the triangles). `argb` is 0xAARRGGBB.
   SDL_Texture* get(const RoundedRect& owner, PixelSize size, int radius, std::uint32_t argb);
+  // Lets go of what rectangles not in `live` (gone from the stage) held.
   void keepOnly(const std::set<const RoundedRect*>& live);
   void clear();
+  // Textures held, for tests.
+  std::size_t size() const { return textures_.size(); }
 
  private:
-  struct Entry {
-    PixelSize size;
-    int radius = 0;
+  struct Look {
+    int width = 0, height = 0, radius = 0;
     std::uint32_t argb = 0;
-    SDL_Texture* texture = nullptr;
+    bool operator<(const Look& other) const {
+      return std::tie(width, height, radius, argb) <
+             std::tie(other.width, other.height, other.radius, other.argb);
+    }
   };
+  struct Shared {
+    SDL_Texture* texture = nullptr;
+    int users = 0;
+  };
+  using Owner = std::weak_ptr<const DisplayObject>;
 
-  SDL_Texture* make(PixelSize size, int radius, std::uint32_t argb) const;
+  SDL_Texture* make(const Look& look) const;
+  void release(const Look& look);
 
   SDL_Renderer* renderer_;
-  std::map<const RoundedRect*, Entry> entries_;
+  std::map<Look, Shared> textures_;
+  std::map<Owner, Look, std::owner_less<Owner>> owners_;
 };
 
 }  // namespace platform::sdl

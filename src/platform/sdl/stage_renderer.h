@@ -32,6 +32,7 @@ class StageRenderer {
   void deviceReset();
   const ImageTextures& images() const { return images_; }
   const TextTextures& texts() const { return texts_; }
+  const ShapeTextures& shapes() const { return shapes_; }
 
  private:
   SDL_Renderer* renderer_;
