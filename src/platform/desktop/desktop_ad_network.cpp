@@ -33,11 +33,13 @@ void showPlaceholderAdvert(Stage& stage) {
     if (auto shown = weakAdvert.lock()) shown->remove();
   });
 
-  TextOptions title{"Advert", "arial",          90, 0, {area.width / 2, area.height / 2 - 80},
-                    kWhite,   "demoAdvertTitle"};
+  TextOptions title{
+      "Advert", "arial",          90, 0, {area.width / 2, area.height / 2 - 80}, kWhite,
+      {},       "demoAdvertTitle"};
   advert->addText(title);
-  TextOptions hint{"tap to close",  "arial",          45, 0, {area.width / 2, area.height / 2 + 40},
-                   {0.8, 0.8, 0.8}, "demoAdvertClose"};
+  TextOptions hint{
+      "tap to close",   "arial", 45, 0, {area.width / 2, area.height / 2 + 40}, {0.8, 0.8, 0.8}, {},
+      "demoAdvertClose"};
   advert->addText(hint);
 }
 

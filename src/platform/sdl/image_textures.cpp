@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -54,6 +55,14 @@ bool fadedTo(SDL_Surface*& image, int opacity) {
   return true;
 }
 
+// `file` scaled uniformly, by the least factor at which it covers `pixels`.
+PixelSize coverOf(PixelSize file, PixelSize pixels) {
+  const double scale = std::max(static_cast<double>(pixels.width) / file.width,
+                                static_cast<double>(pixels.height) / file.height);
+  return {static_cast<int>(std::ceil(file.width * scale)),
+          static_cast<int>(std::ceil(file.height * scale))};
+}
+
 }  // namespace
 
 std::string hiResName(const std::string& file) {
@@ -81,8 +90,8 @@ void ImageTextures::prepare(const std::set<std::string>& files) {
   }
 }
 
-SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
-                                int opacity) {
+SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear, int opacity,
+                                bool cover) {
   const Key key{file, std::clamp(opacity, 0, 255)};
   const auto found = textures_.find(key);
   if (found != textures_.end()) {
@@ -95,7 +104,14 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     textures_.erase(found);
   }
   // A missing file is remembered as null: tried once.
-  return textures_.emplace(key, load(file, pixels, linear, key.second)).first->second.texture;
+  return textures_.emplace(key, load(file, pixels, linear, key.second, cover))
+      .first->second.texture;
+}
+
+PixelSize ImageTextures::fileSize(const std::string& file) const {
+  const auto held = textures_.lower_bound({file, 0});
+  if (held == textures_.end() || held->first.first != file) return {0, 0};
+  return held->second.fileSize;
 }
 
 bool ImageTextures::opaque(const std::string& file) const {
@@ -151,13 +167,15 @@ SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
 }
 
 ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
-                                         int opacity) {
+                                         int opacity, bool cover) {
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
   ImageDecoder::Decoded decoded{decodeUsable(path), {}};
   // A double-resolution file that cannot be used gives way to the plain one.
   if (!decoded.surface && path != assetDir_ / file)
     decoded.surface = decodeUsable(assetDir_ / file);
   if (!decoded.surface) return {};
+  const PixelSize fileSize{decoded.surface->w, decoded.surface->h};
+  if (cover && pixels.width > 0 && pixels.height > 0) pixels = coverOf(fileSize, pixels);
   bool reduced = false;
   const bool opaque = decoded.surface && opacity == 255 &&
                       !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
@@ -182,7 +200,7 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
     return {};
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return {texture, size, reduced, opaque};
+  return {texture, size, fileSize, reduced, opaque};
 }
 
 }  // namespace platform::sdl
