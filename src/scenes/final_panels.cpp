@@ -32,15 +32,16 @@ constexpr const char* kReviewText =
     "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in the "
     "Google Play store.";
 
-// A button's label. Pure red on the near-white button would stop short of 4.5:1, so a red
-// label gets a dark rim; the dark green reads on the button alone.
+// A button's label, with a rim: on the near-white button neither pure red (4:1) nor the dark
+// green over the button's greyer lower half (4.1:1) would reach 4.5:1 alone. Red gets a dark
+// rim, since it reaches 5.2:1 only against black; the dark green a white one.
 struct Label {
   const char* text;
   double size;
   Color color;
 
   platform::TextOutline outline() const {
-    return color == platform::kRed ? darkOutline(size) : platform::TextOutline{};
+    return color == platform::kRed ? darkOutline(size) : lightOutline(size);
   }
 };
 

@@ -159,9 +159,9 @@ void DrawVisitor::visit(const Text& text) {
   const double lineHeight = box.height / static_cast<double>(lines.size());
   const std::uint32_t rgb = packRgb(text.tint());
   const TextOutline& outline = text.outline();
-  // Never thinner than two pixels, or a small text's rim would be lost in its own smoothing.
+  // Never thinner than three pixels: a small text's rim would be mostly its smoothed edge.
   const int outlinePixels =
-      outline.width > 0 ? std::max(2, static_cast<int>(std::lround(outline.width * yScale))) : 0;
+      outline.width > 0 ? std::max(3, static_cast<int>(std::lround(outline.width * yScale))) : 0;
   const auto& textures =
       texts_.get(text, {text.font(), pixelSize, lines, rgb, outlinePixels, packRgb(outline.color)});
   for (std::size_t i = 0; i < textures.size(); ++i) {
