@@ -321,17 +321,22 @@ TEST_P(ScreenLegibility, EveryVisibleTextStandsOutFromThePixelsAroundItsGlyphs) 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenLegibility,
                          testing::Values(PixelSize{450, 800}, PixelSize{1080, 1920}), sizeName);
 
-// A picture the game's full-screen pictures are replaced with: a white disc on black, 9:16 as
-// they are, the disc half the picture's width across.
-constexpr int kDiscPictureWidth = 360, kDiscPictureHeight = 640, kDiscRadius = 90;
+// What the game's full-screen pictures are replaced with: a white disc on black, 9:16 as they
+// are, the disc half the picture's width across. The plain file is smaller than any screen
+// here, so it is drawn enlarged; the "@2x" one larger, so it is first scaled down to what the
+// crop needs.
+constexpr double kDiscPictureAspect = 9.0 / 16, kDiscShareOfWidth = 0.5;
+constexpr int kPlainDiscWidth = 360, kDoubleDiscWidth = 2160;
 
-PixelImage discPicture() {
-  PixelImage image{kDiscPictureWidth, kDiscPictureHeight,
-                   std::vector<std::uint8_t>(kDiscPictureWidth * kDiscPictureHeight * 3, 0)};
+PixelImage discPicture(int width) {
+  const int height = static_cast<int>(std::lround(width / kDiscPictureAspect));
+  const double radius = width * kDiscShareOfWidth / 2;
+  PixelImage image{width, height,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3, 0)};
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const double dx = x + 0.5 - image.width / 2.0, dy = y + 0.5 - image.height / 2.0;
-      if (dx * dx + dy * dy <= kDiscRadius * kDiscRadius) {
+      if (dx * dx + dy * dy <= radius * radius) {
         const auto i = (static_cast<std::size_t>(y) * image.width + x) * 3;
         image.rgb[i] = image.rgb[i + 1] = image.rgb[i + 2] = 255;
       }
@@ -362,21 +367,28 @@ class PictureProportions : public test_support::WithGameFonts<::testing::TestWit
     pictures_ = std::filesystem::path(testing::TempDir()) /
                 ("disc-pictures-" + std::to_string(size.width) + "x" + std::to_string(size.height));
     std::filesystem::create_directories(pictures_);
+    ASSERT_TRUE(
+        platform::sdl::savePng(discPicture(kPlainDiscWidth), pictures_ / "disc.png", std::cerr));
+    ASSERT_TRUE(platform::sdl::savePng(discPicture(kDoubleDiscWidth), pictures_ / "disc@2x.png",
+                                       std::cerr));
   }
   void TearDown() override { std::filesystem::remove_all(pictures_); }
 
-  // Every full-screen picture's file (and its "@2x" file) becomes the disc.
+  // A full-screen picture's file and its "@2x" file become the discs.
   void replace(const std::string& file) {
-    for (const std::string& name : {file, platform::sdl::hiResName(file)})
-      ASSERT_TRUE(platform::sdl::savePng(disc_, pictures_ / name, std::cerr));
+    for (const auto& [name, disc] :
+         {std::pair{file, "disc.png"}, std::pair{platform::sdl::hiResName(file), "disc@2x.png"}}) {
+      std::filesystem::remove(pictures_ / name);
+      std::filesystem::create_symlink(disc, pictures_ / name);
+    }
   }
 
   std::filesystem::path pictures_;
-  PixelImage disc_ = discPicture();
 };
 
 // Each full-screen picture of each screen, drawn alone: its disc stays round and sits on the
-// picture's centre (cropped evenly), from a 3:4 tablet to a 9:20 phone.
+// picture's centre (cropped evenly), from a 3:4 tablet to a 9:20 phone, from the plain files
+// and from the "@2x" ones.
 TEST_P(PictureProportions, FullScreenPicturesScaleEquallyBothWaysAndCropEvenly) {
   onEveryScreen(GetParam(), fonts(), pictures_, [&](const Screen&, GameOnScreen& shown) {
     const auto leaves = shown.shownLeaves();
@@ -403,17 +415,17 @@ TEST_P(PictureProportions, FullScreenPicturesScaleEquallyBothWaysAndCropEvenly) 
       EXPECT_NEAR(disc.x + disc.width / 2, centre.x, 1.5);
       EXPECT_NEAR(disc.y + disc.height / 2, centre.y, 1.5);
       // Covered: the disc is as large as the wider of the two fits would make it.
-      const double cover =
-          std::max(placed.width / kDiscPictureWidth, placed.height / kDiscPictureHeight);
-      EXPECT_NEAR(disc.width, 2 * kDiscRadius * cover * box.scale, tolerance);
+      const double coveringWidth = std::max(placed.width, placed.height * kDiscPictureAspect);
+      EXPECT_NEAR(disc.width, coveringWidth * kDiscShareOfWidth * box.scale, tolerance);
     }
     EXPECT_GT(checked, 0) << "no full-screen picture shown";
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, PictureProportions,
-                         testing::Values(PixelSize{900, 1200}, PixelSize{1080, 1920},
-                                         PixelSize{900, 2000}),
+                         testing::Values(PixelSize{900, 1200}, PixelSize{1536, 2048},
+                                         PixelSize{1080, 1920}, PixelSize{900, 2000},
+                                         PixelSize{1080, 2400}),
                          sizeName);
 
 }  // namespace

@@ -56,8 +56,12 @@ SDL_Rect coveringPart(SDL_Texture* texture, PixelSize file, const SDL_FRect& des
   const double scale = std::max(dest.w / file.width, dest.h / file.height);
   const double w = std::min(1.0, dest.w / (file.width * scale)) * tw;
   const double h = std::min(1.0, dest.h / (file.height * scale)) * th;
-  const int iw = std::max(1, static_cast<int>(std::lround(w)));
-  const int ih = std::max(1, static_cast<int>(std::lround(h)));
+  int iw = std::max(1, static_cast<int>(std::lround(w)));
+  int ih = std::max(1, static_cast<int>(std::lround(h)));
+  // A texture already scaled to the screen is copied pixel for pixel, not resampled by a pixel
+  // of rounding (which costs the software renderer a stretch of the whole screen).
+  const int dw = static_cast<int>(std::lround(dest.w)), dh = static_cast<int>(std::lround(dest.h));
+  if (std::abs(iw - dw) <= 1 && std::abs(ih - dh) <= 1 && dw <= tw && dh <= th) iw = dw, ih = dh;
   return {(tw - iw) / 2, (th - ih) / 2, iw, ih};
 }
 
