@@ -18,8 +18,14 @@ struct QuestionLikeScreen {
       auto button =
           view->addImageButton("template.png", {700, 100}, [](const platform::TouchEvent&) {});
       button->setPosition(400, 1423 - 700 + 150 * k);
-      view->addText(
-          {"An answer", "marker felt", 50, 0, {400, 723.0 + 150 * k}, platform::kBlack, "answer"});
+      view->addText({"An answer",
+                     "marker felt",
+                     50,
+                     0,
+                     {400, 723.0 + 150 * k},
+                     platform::kBlack,
+                     {},
+                     "answer"});
     }
   }
 };

@@ -6,6 +6,7 @@
 #include "platform/scene/scheduled.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
+#include "scenes/text_outline.h"
 
 namespace scenes {
 
@@ -32,6 +33,19 @@ constexpr const char* kReviewText =
     "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in the "
     "Google Play store.";
 
+// A button's label, with a rim: on the near-white button neither pure red (4:1) nor the dark
+// green over the button's greyer lower half (4.1:1) would reach 4.5:1 alone. Red gets a dark
+// rim, since it reaches 5.2:1 only against black; the dark green a white one.
+struct Label {
+  const char* text;
+  double size;
+  Color color;
+
+  platform::TextOutline outline() const {
+    return color == platform::kRed ? darkOutline(size) : lightOutline(size);
+  }
+};
+
 // The panels' handlers; it lives as long as a handler or the countdown still refers to it.
 class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
  public:
@@ -55,8 +69,7 @@ class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
   // A wrapped text with its top edge at `top`; returns its bottom edge.
   double addWrapped(Group& panel, std::string text, double size, double top);
   // A "template.png" button with its label, centred at y; the label passes its touches on.
-  void addLabelledButton(Group& panel, const char* name, Size size, const char* label,
-                         double labelSize, Color labelColor, double y,
+  void addLabelledButton(Group& panel, const char* name, Size size, const Label& label, double y,
                          void (FinalPanels::*handler)(const TouchEvent&));
 
   app::AppContext& ctx_;
@@ -116,9 +129,9 @@ void FinalPanels::countdown() {
   const auto panel = result_group_.lock();
   if (!panel) return;
   const double h = ctx_.h;
-  addLabelledButton(*panel, "yes", Size{300, 80}, "yes", 65, kDarkGreen, h - 190,
+  addLabelledButton(*panel, "yes", Size{300, 80}, {"yes", 65, kDarkGreen}, h - 190,
                     &FinalPanels::group_hide);
-  addLabelledButton(*panel, "no", Size{200, 50}, "no", 55, platform::kRed, h - 85,
+  addLabelledButton(*panel, "no", Size{200, 50}, {"no", 55, platform::kRed}, h - 85,
                     &FinalPanels::group_hide_1);
 }
 
@@ -134,24 +147,24 @@ void FinalPanels::buildRewardGroup() {
       [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });
   review->setName("reviewButton");
   review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
-  addLabelledButton(*panel, "No", Size{200, 75}, "No", 35, platform::kRed, h - 130,
+  addLabelledButton(*panel, "No", Size{200, 75}, {"No", 35, platform::kRed}, h - 130,
                     &FinalPanels::restart_game);
 }
 
-void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, const char* label,
-                                    double labelSize, Color labelColor, double y,
-                                    void (FinalPanels::*handler)(const TouchEvent&)) {
+void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, const Label& label,
+                                    double y, void (FinalPanels::*handler)(const TouchEvent&)) {
   auto button = panel.addImageButton(
       "template.png", size,
       [self = shared_from_this(), handler](const TouchEvent& e) { ((*self).*handler)(e); });
   button->setName(name);
   button->setPosition(ctx_.w / 2.0, y);
 
-  auto text = panel.addText(TextOptions{.text = label,
+  auto text = panel.addText(TextOptions{.text = label.text,
                                         .font = kFont,
-                                        .size = labelSize,
+                                        .size = label.size,
                                         .position = {ctx_.w / 2.0, y},
-                                        .color = labelColor,
+                                        .color = label.color,
+                                        .outline = label.outline(),
                                         .name = std::string(name) + "Text"});
   // A touch on the label is a touch on the button: released over either, it counts.
   text->setTouchHandler([target = std::weak_ptr<ImageButton>(button)](const TouchEvent& e) {

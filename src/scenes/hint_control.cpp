@@ -1,6 +1,7 @@
 #include "scenes/hint_control.h"
 
 #include "scenes/question_layout.h"
+#include "scenes/text_outline.h"
 
 namespace scenes {
 
@@ -22,9 +23,10 @@ void HintControl::build(platform::Group& view) {
 
   auto count = view.addText({.text = std::to_string(hintNumber_),
                              .font = kQuestionFont,
-                             .size = 40,
+                             .size = kHintTextSize,
                              .position = {hint->x(), h - 40},
                              .color = kHintCountColor,
+                             .outline = darkOutline(kHintTextSize),
                              .name = "hintNumberText"});
   hintNumberText_ = count;
 
@@ -48,9 +50,10 @@ void HintControl::hintA(const TouchEvent& event) {
   if (auto view = view_.lock()) {
     view->addText({.text = ctx_.question_t.hint(question_),
                    .font = kQuestionFont,
-                   .size = 40,
+                   .size = kHintTextSize,
                    .position = {ctx_.w / 2.0, ctx_.h / 4.0 + 80},
                    .color = platform::kBlack,
+                   .outline = lightOutline(kHintTextSize),
                    .name = "myTextHints"});
   }
   if (marks_.answeredWrong) {

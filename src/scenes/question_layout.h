@@ -7,6 +7,9 @@ namespace scenes {
 // The question screen's face, sizes and colours, in content units.
 inline constexpr const char* kQuestionFont = "marker felt";
 inline constexpr double kQuestionTextSize = 70;
+inline constexpr double kLevelTextSize = 30;
+inline constexpr double kWrongTextSize = 95;
+inline constexpr double kHintTextSize = 40;
 inline constexpr double kQuestionWrapWidth = 800;
 inline constexpr platform::Size kAnswerButtonSize{700, 100};
 // Top edges of answers 1 to 4, measured up from the bottom of the content area.

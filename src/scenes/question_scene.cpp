@@ -1,8 +1,10 @@
 #include "scenes/question_scene.h"
 
+#include "scenes/full_screen_picture.h"
 #include "scenes/question_count_text.h"
 #include "scenes/question_layout.h"
 #include "scenes/scene_names.h"
+#include "scenes/text_outline.h"
 
 namespace scenes {
 
@@ -19,19 +21,14 @@ void QuestionScene::create(platform::Group& view) {
   const double w = ctx_.w, h = ctx_.h;
   ctx_.scenes().remove(kTitleScene);
 
-  auto bg = view.addImage("env1.jpg", Size{w, h});
-  bg->setName("bg");
-  bg->setPosition(w / 2, h / 2);
-
-  auto d1 = view.addImage(params_.photo, Size{w, h});
-  d1->setName("d1");
-  d1->setPosition(w / 2, h / 2);
-  d1->setAlpha(0.4);
+  addFullScreenPicture(view, "env1.jpg", Size{w, h}, "bg");
+  addFullScreenPicture(view, params_.photo, Size{w, h}, "d1")->setAlpha(0.4);
 
   view.addText({.text = std::to_string(params_.number) + outOfAllQuestions(),
                 .font = kQuestionFont,
-                .size = 30,
+                .size = kLevelTextSize,
                 .position = {40, 15},
+                .outline = darkOutline(kLevelTextSize),
                 .name = "level"});
 }
 
@@ -53,6 +50,7 @@ void QuestionScene::enter(platform::Group& view) {
                 .size = kQuestionTextSize,
                 .wrapWidth = kQuestionWrapWidth,
                 .position = {w / 2, h / 6},
+                .outline = darkOutline(kQuestionTextSize),
                 .name = "question"});
 
   for (int k = 1; k <= 4; ++k) {
@@ -104,9 +102,10 @@ void QuestionScene::youLose() {
 
   marks_.wrongText = view->addText({.text = "WRONG!",
                                     .font = kQuestionFont,
-                                    .size = 95,
+                                    .size = kWrongTextSize,
                                     .position = {w / 2, 400},
                                     .color = kWrongTint,
+                                    .outline = darkOutline(kWrongTextSize),
                                     .name = "wrongText"});
   marks_.answeredWrong = true;
   ctx_.state.isCorrect = false;

@@ -1,9 +1,11 @@
 #include "scenes/result_scene.h"
 
 #include "scenes/final_panels.h"
+#include "scenes/full_screen_picture.h"
 #include "scenes/press_growth.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
+#include "scenes/text_outline.h"
 
 namespace scenes {
 
@@ -16,6 +18,8 @@ using platform::TouchPhase;
 namespace {
 
 constexpr int kCheersChannel = 16;  // no other part of the game addresses a channel by number
+constexpr double kScoreSize = 65;
+constexpr double kConsolationSize = 60;
 
 // The advert breaks come after these questions.
 bool isAdvertBreak(int level) {
@@ -38,14 +42,8 @@ void ResultScene::enter(platform::Group& view) {
   const int level = state.level;
   if (isAdvertBreak(level)) ctx_.ads.video->show();  // the screen is built behind it
 
-  auto bg = view.addImage("env1.jpg", Size{w, h});
-  bg->setName("bg");
-  bg->setPosition(w / 2, h / 2);
-
-  auto d1 = view.addImage("tavin5.jpg", Size{w, h});
-  d1->setName("d1");
-  d1->setPosition(w / 2, h / 2);
-  d1->setAlpha(0.4);
+  addFullScreenPicture(view, "env1.jpg", Size{w, h}, "bg");
+  addFullScreenPicture(view, "tavin5.jpg", Size{w, h}, "d1")->setAlpha(0.4);
 
   auto panel = view.addRoundedRect(Size{w - 100, h - 40}, 25);
   panel->setName("resultPanel");
@@ -63,9 +61,10 @@ void ResultScene::enter(platform::Group& view) {
 
   view.addText(TextOptions{.text = scoreLine(state.numberCorrect),
                            .font = "arial",
-                           .size = 65,
+                           .size = kScoreSize,
                            .position = {w / 2, h / 2 - 75},
                            .color = platform::kRed,
+                           .outline = darkOutline(kScoreSize),
                            .name = "myText"});
 
   auto answer1 = view.addImageButton("next1.png", Size{420, 130},
@@ -91,6 +90,7 @@ void ResultScene::showPraise(platform::Group& view) {
                            .size = static_cast<double>(praise.size),
                            .position = {ctx_.w / 2.0, ctx_.h / 2.0 - 320},
                            .color = platform::kYellow,
+                           .outline = darkOutline(praise.size),
                            .name = {}});
 }
 
@@ -98,10 +98,11 @@ void ResultScene::showConsolation(platform::Group& view) {
   const std::string_view phrase = consolationRow(ctx_.services.random.uniform(1, kConsolationRows));
   view.addText(TextOptions{.text = std::string(phrase),
                            .font = "arial",
-                           .size = 60,
+                           .size = kConsolationSize,
                            .wrapWidth = 650,
                            .position = {ctx_.w / 2.0, ctx_.h / 4.0},
                            .color = platform::kYellow,
+                           .outline = darkOutline(kConsolationSize),
                            .name = {}});
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/start_scene.h"
 
 #include "app/stored_counters.h"
+#include "scenes/full_screen_picture.h"
 #include "scenes/press_growth.h"
 #include "scenes/scene_names.h"
 
@@ -22,18 +23,9 @@ void StartScene::load() {
 void StartScene::create(platform::Group& view) {
   const double w = ctx_.w, h = ctx_.h;
 
-  auto bg = view.addImage("startPage.png", Size{w, h});
-  bg->setName("bg");
-  bg->setPosition(w / 2, h / 2);
-
-  auto bgTitle = view.addImage("title.png", Size{w, h});
-  bgTitle->setName("bgTitle");
-  bgTitle->setPosition(w / 2, h / 2 + 100);
-
-  auto d1 = view.addImage("tavin5.jpg", Size{w, h});
-  d1->setName("d1");
-  d1->setPosition(w / 2, h / 2);
-  d1->setAlpha(0.2);
+  addFullScreenPicture(view, "startPage.png", Size{w, h}, "bg");
+  addFullScreenPicture(view, "title.png", Size{w, h}, "bgTitle", 100);
+  addFullScreenPicture(view, "tavin5.jpg", Size{w, h}, "d1")->setAlpha(0.2);
 }
 
 void StartScene::enter(platform::Group& view) {

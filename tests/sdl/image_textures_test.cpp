@@ -200,4 +200,32 @@ TEST_F(ImageTexturesTest, DeclaredSizeMatchesTheDecodedSizeOfEveryAsset) {
   EXPECT_GT(checked, 0) << "no assets found in " << kAssets;
 }
 
+// A picture drawn to cover a rectangle of another shape is scaled down keeping its own
+// proportions, so the part the crop shows keeps all the detail the screen can show; stretched,
+// it is scaled down to the rectangle. Either way it is scaled only when that saves a tenth.
+TEST(ImageTexturesCover, ASmallerCopyKeepsTheFilesProportionsWhenItCovers) {
+  const platform::sdl::SdlWindow window{{"cover test", {200, 200}, false, true}};
+  struct Case {
+    platform::PixelSize pixels;
+    bool cover;
+    Pixels expected;
+  } cases[] = {
+      {{400, 1000}, true, {563, 1000}},   // 800 x 1423 by 1000 / 1423
+      {{400, 1000}, false, {400, 1000}},  // stretched
+      {{700, 700}, true, {700, 1246}},    // by 700 / 800
+      {{760, 1000}, true, {800, 1423}},   // covering takes 760 x 1352: not worth it
+      {{0, 0}, true, {800, 1423}},        // its own size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pixels.width) + " x " + std::to_string(c.pixels.height) +
+                 (c.cover ? " covered" : " stretched"));
+    platform::sdl::ImageTextures textures(window.renderer(), kAssets, false);
+    const Pixels got = sizeOf(textures.get("env1.jpg", c.pixels, true, c.cover));
+    EXPECT_EQ(got.width, c.expected.width);
+    EXPECT_EQ(got.height, c.expected.height);
+    EXPECT_EQ(textures.fileSize("env1.jpg").width, 800);
+    EXPECT_EQ(textures.fileSize("env1.jpg").height, 1423);
+  }
+}
+
 }  // namespace

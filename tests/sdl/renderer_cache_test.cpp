@@ -203,10 +203,16 @@ TEST_F(RendererCacheTest, ATextIsRasterisedOncePerChangeOfWhatItShows) {
   draw();
   EXPECT_EQ(renderer.texts().renders(), 3u) << "a new colour is a new look";
 
+  text->setOutline({platform::kWhite, 4});
+  draw();
+  text->setOutline({platform::kWhite, 4});
+  draw();
+  EXPECT_EQ(renderer.texts().renders(), 4u) << "a rim is a new look, once";
+
   text->setAlpha(0.5);
   text->setPosition(100, 100);
   draw();
-  EXPECT_EQ(renderer.texts().renders(), 3u) << "moving or fading reuses the lines";
+  EXPECT_EQ(renderer.texts().renders(), 4u) << "moving or fading reuses the lines";
 }
 
 TEST_F(RendererCacheTest, EachTextObjectHasItsOwnLinesUntilItLeavesTheStage) {

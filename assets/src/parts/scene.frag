@@ -55,14 +55,14 @@
   <rect x="0" y="1075" width="800" height="3" fill="#ffb0ec"/>
   <rect x="0" y="1118" width="800" height="4" fill="#ff9a1f" opacity="0.7" filter="url(#glow-s)"/>
 
-  <!-- speaker stacks at the sides -->
+  <!-- speaker stacks at the sides, far enough in to stay whole when a 9:21 screen crops the sides -->
   <g fill="#0e0819" stroke="#33254f" stroke-width="2">
-    <rect x="52" y="860" width="92" height="140" rx="4"/>
-    <rect x="656" y="860" width="92" height="140" rx="4"/>
+    <rect x="104" y="860" width="92" height="140" rx="4"/>
+    <rect x="604" y="860" width="92" height="140" rx="4"/>
   </g>
   <g fill="#1b1230" stroke="#3f2e61" stroke-width="2">
-    <circle cx="98" cy="900" r="22"/><circle cx="98" cy="960" r="28"/>
-    <circle cx="702" cy="900" r="22"/><circle cx="702" cy="960" r="28"/>
+    <circle cx="150" cy="900" r="22"/><circle cx="150" cy="960" r="28"/>
+    <circle cx="650" cy="900" r="22"/><circle cx="650" cy="960" r="28"/>
   </g>
   <!-- a lone mic stand waiting centre stage -->
   <g stroke="#0a0512" stroke-linecap="round" fill="none">

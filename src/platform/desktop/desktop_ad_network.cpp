@@ -33,11 +33,11 @@ void showPlaceholderAdvert(Stage& stage, const std::string& font) {
     if (auto shown = weakAdvert.lock()) shown->remove();
   });
 
-  TextOptions title{"Advert",         font, 90, 0, {area.width / 2, area.height / 2 - 80}, kWhite,
-                    "demoAdvertTitle"};
+  TextOptions title{
+      "Advert", font, 90, 0, {area.width / 2, area.height / 2 - 80}, kWhite, {}, "demoAdvertTitle"};
   advert->addText(title);
   TextOptions hint{
-      "tap to close",   font, 45, 0, {area.width / 2, area.height / 2 + 40}, {0.8, 0.8, 0.8},
+      "tap to close",   font, 45, 0, {area.width / 2, area.height / 2 + 40}, {0.8, 0.8, 0.8}, {},
       "demoAdvertClose"};
   advert->addText(hint);
 }

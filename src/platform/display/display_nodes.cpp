@@ -8,6 +8,12 @@ void Image::accept(DisplayVisitor& visitor) const {
   visitor.visit(*this);
 }
 
+void Image::setFit(ImageFit fit) {
+  if (fit == fit_) return;
+  fit_ = fit;
+  markChanged();
+}
+
 void RoundedRect::accept(DisplayVisitor& visitor) const {
   visitor.visit(*this);
 }
@@ -32,6 +38,12 @@ void Text::setText(std::string text) {
   layout_ = layOutText(metrics_, font_, fontSize_, text_, wrapWidth_);
   markChanged();
   traceShown();
+}
+
+void Text::setOutline(TextOutline outline) {
+  if (outline == outline_) return;
+  outline_ = outline;
+  markChanged();
 }
 
 void Text::traceShown() const {

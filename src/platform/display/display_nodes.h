@@ -11,6 +11,11 @@ namespace platform {
 // How a scaled image is sampled.
 enum class ImageFilter { Nearest, Linear };
 
+// How an image's picture meets its rectangle: stretched to it, or scaled uniformly until it
+// covers it and cropped evenly at the two overflowing edges (a full-screen picture on a screen
+// of another shape keeps its circles round). The rectangle, what is hit and traced, is the same.
+enum class ImageFit { Stretch, Cover };
+
 // An image file drawn scaled to a rectangle, multiplied by its tint.
 class Image : public DisplayObject {
  public:
@@ -20,11 +25,14 @@ class Image : public DisplayObject {
   const std::string& file() const { return file_; }
   ImageFilter filter() const { return filter_; }
   void setFilter(ImageFilter filter) { filter_ = filter; }
+  ImageFit fit() const { return fit_; }
+  void setFit(ImageFit fit);
 
  private:
   std::string file_;
   Size size_;
   ImageFilter filter_ = ImageFilter::Linear;
+  ImageFit fit_ = ImageFit::Stretch;
 };
 
 // An image that takes touches while enabled.
@@ -54,6 +62,15 @@ class RoundedRect : public DisplayObject {
   double radius_;
 };
 
+// A rim of `color` around every glyph of a text, `width` content units wide, so that the text
+// reads over whatever lies behind it.
+struct TextOutline {
+  Color color = kBlack;
+  double width = 0;
+
+  friend bool operator==(const TextOutline&, const TextOutline&) = default;
+};
+
 // Text on one line, or wrapped to a width; every line is centred in the text's box.
 // Given a trace, it writes `text NAME "TEXT" font=FONT size=S` whenever what it shows changes.
 class Text : public DisplayObject {
@@ -72,6 +89,9 @@ class Text : public DisplayObject {
   double fontSize() const { return fontSize_; }
   double wrapWidth() const { return wrapWidth_; }
   const std::vector<std::string>& lines() const { return layout_.lines; }
+  // Without one (width 0) the glyphs are drawn alone.
+  const TextOutline& outline() const { return outline_; }
+  void setOutline(TextOutline outline);
 
  private:
   const FontMetrics& metrics_;
@@ -81,6 +101,7 @@ class Text : public DisplayObject {
   double wrapWidth_;
   Trace* trace_;
   TextLayout layout_;
+  TextOutline outline_;
 };
 
 struct TextOptions {
@@ -90,6 +111,7 @@ struct TextOptions {
   double wrapWidth = 0;  // 0: one line
   Point position;        // centre
   Color color = kWhite;
+  TextOutline outline = {};  // none by default
   std::string name;
 };
 

@@ -45,6 +45,7 @@ std::shared_ptr<Text> Group::addText(const TextOptions& options) {
   text->setName(options.name);
   text->setPosition(options.position.x, options.position.y);
   text->setTint(options.color);
+  text->setOutline(options.outline);
   insert(text);
   text->traceShown();
   return text;

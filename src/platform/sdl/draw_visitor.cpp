@@ -39,10 +39,30 @@ SDL_FRect pixelRect(const Transform& t, Point centre, Size size) {
 }
 
 void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dest,
-                 const Transform& t, const Color& tint, double alpha) {
+                 const Transform& t, const Color& tint, double alpha,
+                 const SDL_Rect* source = nullptr) {
   SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
   SDL_SetTextureAlphaMod(texture, channel(alpha));
-  SDL_RenderCopyExF(renderer, texture, nullptr, &dest, 0, nullptr, flipOf(t));
+  SDL_RenderCopyExF(renderer, texture, source, &dest, 0, nullptr, flipOf(t));
+}
+
+// The middle of `texture` with the proportions of `dest`: what of a picture of `file` pixels
+// covers `dest` when scaled uniformly, an equal part cut from either overflowing edge. Measured
+// on the file, since a smaller texture of it may have been rounded to whole pixels.
+SDL_Rect coveringPart(SDL_Texture* texture, PixelSize file, const SDL_FRect& dest) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (file.width <= 0 || file.height <= 0 || dest.w <= 0 || dest.h <= 0) return {0, 0, tw, th};
+  const double scale = std::max(dest.w / file.width, dest.h / file.height);
+  const double w = std::min(1.0, dest.w / (file.width * scale)) * tw;
+  const double h = std::min(1.0, dest.h / (file.height * scale)) * th;
+  int iw = std::max(1, static_cast<int>(std::lround(w)));
+  int ih = std::max(1, static_cast<int>(std::lround(h)));
+  // A texture already scaled to the screen is copied pixel for pixel, not resampled by a pixel
+  // of rounding (which costs the software renderer a stretch of the whole screen).
+  const int dw = static_cast<int>(std::lround(dest.w)), dh = static_cast<int>(std::lround(dest.h));
+  if (std::abs(iw - dw) <= 1 && std::abs(ih - dh) <= 1 && dw <= tw && dh <= th) iw = dw, ih = dh;
+  return {(tw - iw) / 2, (th - ih) / 2, iw, ih};
 }
 
 // Perimeter of a rounded box centred on the origin, corner by corner, in local units.
@@ -83,15 +103,18 @@ void DrawVisitor::visit(const Image& image) {
   const Transform t = transform_.then(image.localTransform());
   const SDL_FRect dest = pixelRect(t, {}, image.size());
   const bool linear = image.filter() == ImageFilter::Linear;
+  const bool cover = image.fit() == ImageFit::Cover;
   SDL_Texture* texture = images_.get(
       image.file(), {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
-      linear);
+      linear, cover);
   if (!texture) return;
+  const SDL_Rect part =
+      cover ? coveringPart(texture, images_.fileSize(image.file()), dest) : SDL_Rect{};
   // Textures are shared between images of the same file, so the modes are set per draw.
   SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const bool solid = alpha >= 1 && images_.opaque(image.file());
   SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  drawTexture(renderer_, texture, dest, t, image.tint(), alpha);
+  drawTexture(renderer_, texture, dest, t, image.tint(), alpha, cover ? &part : nullptr);
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {
@@ -139,7 +162,12 @@ void DrawVisitor::visit(const Text& text) {
   const Size box = text.size();
   const double lineHeight = box.height / static_cast<double>(lines.size());
   const std::uint32_t rgb = packRgb(text.tint());
-  const auto& textures = texts_.get(text, {text.font(), pixelSize, lines, rgb});
+  const TextOutline& outline = text.outline();
+  // Never thinner than three pixels: a small text's rim would be mostly its smoothed edge.
+  const int outlinePixels =
+      outline.width > 0 ? std::max(3, static_cast<int>(std::lround(outline.width * yScale))) : 0;
+  const auto& textures =
+      texts_.get(text, {text.font(), pixelSize, lines, rgb, outlinePixels, packRgb(outline.color)});
   for (std::size_t i = 0; i < textures.size(); ++i) {
     const TextTexture& line = textures[i];
     if (!line.texture) continue;

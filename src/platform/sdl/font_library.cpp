@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <tuple>
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/system_fonts.h"
@@ -36,7 +37,7 @@ struct FontLibrary::Impl {
   std::vector<FontStandIn> standIns;
   FontMatcher matcher;
   std::map<std::string, std::string, std::less<>> files;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // file, pixel size, outline
   std::set<std::string> failed;
 
   std::string resolve(std::string_view font) const;
@@ -83,14 +84,16 @@ std::string FontLibrary::fileFor(std::string_view font) const {
   return file;
 }
 
-void* FontLibrary::open(std::string_view font, int pixelSize) const {
+void* FontLibrary::open(std::string_view font, int pixelSize, int outline) const {
   if (!impl_->started) return nullptr;
   const std::string file = fileFor(font);
   if (file.empty()) return nullptr;
-  const auto key = std::make_pair(file, std::max(1, pixelSize));
+  const auto key = std::make_tuple(file, std::max(1, pixelSize), std::max(0, outline));
   if (const auto found = impl_->fonts.find(key); found != impl_->fonts.end()) return found->second;
-  TTF_Font* opened = TTF_OpenFont(file.c_str(), key.second);
+  TTF_Font* opened = TTF_OpenFont(file.c_str(), std::get<1>(key));
   if (!opened) impl_->warnOnce(file, "cannot open font " + file + ": " + TTF_GetError());
+  // Set once on an instance of its own: changing a font's outline empties its glyph cache.
+  if (opened && std::get<2>(key) > 0) TTF_SetFontOutline(opened, std::get<2>(key));
   impl_->fonts.emplace(key, opened);  // a failure is remembered too, so it is tried once
   return opened;
 }

@@ -27,8 +27,9 @@ class FontLibrary : public FontMetrics {
   // The file fontconfig gave for a system font name; empty only when no font is installed.
   std::string fileFor(std::string_view font) const;
   // The opened font at a pixel size (for rendering at the output scale); a TTF_Font*, or null
-  // when it cannot be opened.
-  void* open(std::string_view font, int pixelSize) const;
+  // when it cannot be opened. With an outline, an instance of its own that draws each glyph's
+  // rim `outline` pixels wide.
+  void* open(std::string_view font, int pixelSize, int outline = 0) const;
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -36,6 +37,14 @@ SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels, bool opaque) {
   return nullptr;
 }
 
+// `file` scaled uniformly, by the least factor at which it covers `pixels`.
+PixelSize coverOf(PixelSize file, PixelSize pixels) {
+  const double scale = std::max(static_cast<double>(pixels.width) / file.width,
+                                static_cast<double>(pixels.height) / file.height);
+  return {static_cast<int>(std::ceil(file.width * scale)),
+          static_cast<int>(std::ceil(file.height * scale))};
+}
+
 }  // namespace
 
 std::string hiResName(const std::string& file) {
@@ -61,7 +70,8 @@ void ImageTextures::prepare(const std::set<std::string>& files) {
   }
 }
 
-SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear) {
+SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
+                                bool cover) {
   const auto found = textures_.find(file);
   if (found != textures_.end()) {
     const Entry& held = found->second;
@@ -73,7 +83,12 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     textures_.erase(found);
   }
   // A missing file is remembered as null: tried once.
-  return textures_.emplace(file, load(file, pixels, linear)).first->second.texture;
+  return textures_.emplace(file, load(file, pixels, linear, cover)).first->second.texture;
+}
+
+PixelSize ImageTextures::fileSize(const std::string& file) const {
+  const auto held = textures_.find(file);
+  return held == textures_.end() ? PixelSize{0, 0} : held->second.fileSize;
 }
 
 bool ImageTextures::opaque(const std::string& file) const {
@@ -129,13 +144,16 @@ SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
   return nullptr;
 }
 
-ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear) {
+ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
+                                         bool cover) {
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
   ImageDecoder::Decoded decoded{decodeUsable(path), {}};
   // A double-resolution file that cannot be used gives way to the plain one.
   if (!decoded.surface && path != assetDir_ / file)
     decoded.surface = decodeUsable(assetDir_ / file);
   if (!decoded.surface) return {};
+  const PixelSize fileSize{decoded.surface->w, decoded.surface->h};
+  if (cover && pixels.width > 0 && pixels.height > 0) pixels = coverOf(fileSize, pixels);
   bool reduced = false;
   const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
                       decoded.surface->format->palette == nullptr;
@@ -156,7 +174,7 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
     return {};
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return {texture, size, reduced, opaque};
+  return {texture, size, fileSize, reduced, opaque};
 }
 
 }  // namespace platform::sdl

@@ -38,8 +38,13 @@ class ImageTextures {
 
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
-  // The texture of `file` for drawing it over `pixels` (0 x 0: at its own size).
-  SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true);
+  // The texture of `file` for drawing it over `pixels` (0 x 0: at its own size); `cover`: for
+  // the part of it that covers `pixels` once scaled uniformly, so a smaller copy keeps the
+  // file's proportions.
+  SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true,
+                   bool cover = false);
+  // The pixel size of the file a loaded texture was made from (0 x 0 before it loads).
+  PixelSize fileSize(const std::string& file) const;
   // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
   bool opaque(const std::string& file) const;
   // Frees the textures of files not in `live` (no object on the stage shows them any more).
@@ -53,11 +58,12 @@ class ImageTextures {
   struct Entry {
     SDL_Texture* texture = nullptr;
     PixelSize size;        // the texture's
+    PixelSize fileSize;    // the decoded file's
     bool reduced = false;  // smaller than the file
     bool opaque = false;
   };
 
-  Entry load(const std::string& file, PixelSize pixels, bool linear);
+  Entry load(const std::string& file, PixelSize pixels, bool linear, bool cover);
   // The decoded file, or null after reporting why it cannot be drawn.
   SDL_Surface* decodeUsable(const std::filesystem::path& path);
   int maxSide() const;

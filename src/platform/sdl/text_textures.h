@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -24,8 +25,9 @@ struct TextTexture {
 };
 
 // Each text object's lines rasterised at the pixel size they are shown at: once per object,
-// and again only when what it shows (lines, face, pixel size, colour) changes. Kept while the
-// object is on the stage.
+// and again only when what it shows (lines, face, pixel size, colour, outline) changes. Kept
+// while the object is on the stage. An outlined line is the glyphs laid over their rim, in one
+// texture that much larger on every side.
 class TextTextures {
  public:
   struct Look {
@@ -33,6 +35,8 @@ class TextTextures {
     int pixelSize = 0;
     std::vector<std::string> lines;
     std::uint32_t rgb = 0;  // 0xRRGGBB
+    int outlinePixels = 0;  // 0: none
+    std::uint32_t outlineRgb = 0;
 
     bool operator==(const Look&) const = default;
   };
@@ -59,8 +63,10 @@ class TextTextures {
     std::vector<TextTexture> lines;
   };
 
-  TextTexture render(const std::string& font, int pixelSize, const std::string& line,
-                     std::uint32_t rgb);
+  TextTexture render(const Look& look, const std::string& line);
+  // The line in the look's colour, laid over its rim when it has one; null after reporting why
+  // it cannot be drawn.
+  SDL_Surface* rasterise(const Look& look, const std::string& line) const;
   static void release(Entry& entry);
 
   SDL_Renderer* renderer_;
