@@ -42,6 +42,7 @@ target_link_options(tavin-trivia PRIVATE
   -sFORCE_FILESYSTEM=1 # the page's loader writes the game's files
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc # smaller than dlmalloc, and the page allocates little
   -sENVIRONMENT=web
   -sINVOKE_RUN=0 # web/pre.js starts main once the box folder is loaded
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"

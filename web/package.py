@@ -33,7 +33,8 @@ TITLE_IMAGES = {"startPage", "title", "tavin5", "start", "review-button"}
 TITLE_FILES = {"settings.json", "questions.json", "click.mp3", "cheers.mp3"}
 HI_RES_FRACTION = (3, 4)
 # Lossy quality by scale: the plain set is seen on coarser screens, where less shows.
-WEBP_QUALITY = {(1, 1): "65", HI_RES_FRACTION: "75"}
+WEBP_QUALITY = {(1, 1): "60", HI_RES_FRACTION: "75"}
+SOUND_REENCODE_ABOVE = 32 << 10
 
 
 def digest(data):
@@ -69,6 +70,18 @@ class Output:
         entry = {"url": url, "bytes": len(data), "brotli": size_br, **fields}
         self.entries.append(entry)
         return entry
+
+
+def mp3_for_web(source, cache):
+    """A long sound at 64 kbit/s (the crowd's cheer: half the bytes, and a phone's speaker
+    shows no difference), kept in `cache` by the source's hash."""
+    data = open(source, "rb").read()
+    kept = os.path.join(cache, f"{digest(data)}-64k.mp3")
+    if not os.path.exists(kept):
+        subprocess.run(["lame", "--quiet", "--mp3input", "-b", "64", source, kept + ".tmp"],
+                       check=True)
+        os.replace(kept + ".tmp", kept)
+    return open(kept, "rb").read()
 
 
 def image_width(data):
@@ -158,8 +171,10 @@ def main():
     images = [n for n in names if n.endswith((".png", ".jpg")) and "@2x" not in n]
     for name in names:
         if name in TITLE_FILES:
-            out.add("assets", name, open(os.path.join(assets, name), "rb").read(),
-                    phase="title", kind="file", path="/assets/" + name)
+            data = open(os.path.join(assets, name), "rb").read()
+            if name.endswith(".mp3") and len(data) > SOUND_REENCODE_ABOVE:
+                data = mp3_for_web(os.path.join(assets, name), cache)
+            out.add("assets", name, data, phase="title", kind="file", path="/assets/" + name)
 
     # One WebP per image and scale, made side by side.
     jobs = []
