@@ -7,9 +7,14 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/sdl/web/browser_images.h"
+
 namespace platform::sdl {
 
 namespace {
+
+// In a page, how many files that left the stage keep their textures.
+constexpr std::size_t kKeptOffStage = 5;
 
 // `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
 // it is not at least a tenth larger than that both ways. `image` may be replaced on the way
@@ -58,16 +63,39 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path asset
     : renderer_(renderer),
       assetDir_(std::move(assetDir)),
       hiRes_(hiRes),
-      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {}
+      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {
+#ifdef __EMSCRIPTEN__
+  if (BrowserImages::available()) browser_ = std::make_unique<BrowserImages>();
+#endif
+}
 
 ImageTextures::~ImageTextures() {
   clear();
 }
 
 void ImageTextures::prepare(const std::set<std::string>& files) {
+  if (browser_) {
+    ready(files);
+    return;
+  }
   for (const std::string& file : files) {
     if (!textures_.contains(file)) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
   }
+}
+
+bool ImageTextures::ready(const std::set<std::string>& files) {
+  bool all = true;
+#ifdef __EMSCRIPTEN__
+  if (browser_) {
+    // Each is asked for, so that a screen's files decode side by side.
+    for (const std::string& file : files) {
+      if (browser_->request(file) == BrowserImages::State::decoding) all = false;
+    }
+  }
+#else
+  (void)files;
+#endif
+  return all;
 }
 
 SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
@@ -82,6 +110,10 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     if (held.texture) SDL_DestroyTexture(held.texture);
     textures_.erase(found);
   }
+#ifdef __EMSCRIPTEN__
+  // Not decoded yet: drawn once it is (the frame loop waits for it).
+  if (browser_ && browser_->request(file) == BrowserImages::State::decoding) return nullptr;
+#endif
   // A missing file is remembered as null: tried once.
   return textures_.emplace(file, load(file, pixels, linear, cover)).first->second.texture;
 }
@@ -96,7 +128,19 @@ bool ImageTextures::opaque(const std::string& file) const {
   return found != textures_.end() && found->second.opaque;
 }
 
-void ImageTextures::keepOnly(const std::set<std::string>& live) {
+void ImageTextures::keepOnly(const std::set<std::string>& shown) {
+  std::set<std::string> live = shown;
+  if (browser_) {
+    for (const std::string& file : live_) {
+      if (shown.contains(file)) continue;
+      std::erase(recent_, file);
+      recent_.insert(recent_.begin(), file);
+    }
+    std::erase_if(recent_, [&shown](const std::string& file) { return shown.contains(file); });
+    if (recent_.size() > kKeptOffStage) recent_.resize(kKeptOffStage);
+    live_ = shown;
+    live.insert(recent_.begin(), recent_.end());
+  }
   std::set<std::filesystem::path> decoding;
   if (!decoder_->empty()) {
     for (const std::string& file : live) decoding.insert(imageFilePath(assetDir_, file, hiRes_));
@@ -108,6 +152,9 @@ void ImageTextures::keepOnly(const std::set<std::string>& live) {
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+#ifdef __EMSCRIPTEN__
+  if (browser_) browser_->keepOnly(live);
+#endif
 }
 
 void ImageTextures::clear() {
@@ -146,6 +193,21 @@ SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
 
 ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
                                          bool cover) {
+#ifdef __EMSCRIPTEN__
+  if (browser_) {
+    // At the file's own size: the renderer samples it down, and the page's files are cut to
+    // the screens they are for.
+    PixelSize size;
+    SDL_Texture* texture = browser_->texture(renderer_, file, size);
+    if (!texture) {
+      if (reported_.insert(file).second) std::cerr << "cannot load image " << file << '\n';
+      return {};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const bool jpeg = std::filesystem::path(file).extension() == ".jpg";
+    return {texture, size, size, false, jpeg};
+  }
+#endif
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
   ImageDecoder::Decoded decoded{decodeUsable(path), {}};
   // A double-resolution file that cannot be used gives way to the plain one.

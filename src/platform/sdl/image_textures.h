@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/image_decoder.h"
 #include "platform/services/system_services.h"
@@ -13,6 +14,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform::sdl {
+
+class BrowserImages;
 
 // "photo.jpg" -> "photo@2x.jpg": the double-resolution file of an image.
 std::string hiResName(const std::string& file);
@@ -23,7 +26,9 @@ std::string hiResName(const std::string& file);
 // pixels it covers, so that each frame copies rather than resamples it (and it takes less
 // memory); shown larger later (an object that grows), it is loaded again at the new size. One
 // texture serves every opacity the file is shown at: opacity is applied as it is drawn, so a
-// fade makes nothing new. A file that cannot be loaded is reported once and drawn as nothing.
+// fade makes nothing new. In a page that plays, the browser decodes the files instead
+// (BrowserImages): each is one texture at its own size, and a frame waits until its files are
+// decoded. A file that cannot be loaded is reported once and drawn as nothing.
 // What is decoded, and what is refused before decoding, is decodeImage's to say; an image
 // wider or taller than the renderer's texture limit is refused as well; a "@2x" file that
 // cannot be used gives way to the plain one.
@@ -38,6 +43,11 @@ class ImageTextures {
 
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
+  // In a page the browser decodes the images and a frame waits for them.
+  bool decodesAhead() const { return browser_ != nullptr; }
+  // Every one of `files` can be drawn at once (decoded, or found unusable); starts decoding
+  // those that cannot.
+  bool ready(const std::set<std::string>& files);
   // The texture of `file` for drawing it over `pixels` (0 x 0: at its own size); `cover`: for
   // the part of it that covers `pixels` once scaled uniformly, so a smaller copy keeps the
   // file's proportions.
@@ -47,8 +57,9 @@ class ImageTextures {
   PixelSize fileSize(const std::string& file) const;
   // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
   bool opaque(const std::string& file) const;
-  // Frees the textures of files not in `live` (no object on the stage shows them any more).
-  void keepOnly(const std::set<std::string>& live);
+  // Frees the textures of files not in `shown` (no object on the stage shows them any more;
+  // in a page, but for the last few to leave it).
+  void keepOnly(const std::set<std::string>& shown);
   // Forgets every texture (the render device was reset); they load again when next drawn.
   void clear();
   // How many textures are held (one a file), for tests.
@@ -72,8 +83,15 @@ class ImageTextures {
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
+  std::unique_ptr<BrowserImages> browser_;  // in a page that plays
   std::map<std::string, Entry> textures_;
   std::set<std::string> reported_;
+  // In a page: the files on the stage at the last draw, and the last few to have left it
+  // (latest first), kept so that files a game shows screen after screen, every other screen
+  // (a question's buttons, the result's photo), are neither decoded nor uploaded again at
+  // every change.
+  std::set<std::string> live_;
+  std::vector<std::string> recent_;
 };
 
 }  // namespace platform::sdl
