@@ -51,3 +51,4 @@ target_link_options(tavin-trivia PRIVATE
 add_custom_command(TARGET tavin-trivia POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
           $<TARGET_FILE_DIR:tavin-trivia>/index.html)
+include(web/app.cmake) # manifest, icons, offline worker, compressed copies
