@@ -98,6 +98,12 @@ def started(page):
     return len(console_lines(page, "log")) >= 3
 
 
+def close(chromium, page):
+    """Closes the tab itself, not only the connection to it."""
+    chromium.browser.call("Target.closeTarget", targetId=page.target_id)
+    page.close()
+
+
 def launch(chromium, base, size=PHONE, touch=True):
     page = open_page(chromium, size, touch)
     page.call("DOM.enable")
@@ -172,7 +178,7 @@ def installable(chromium, base):
     for link in ("link[rel=icon]", "link[rel=apple-touch-icon]"):
         href = evaluate(page, f"document.querySelector('{link}').href")
         check(fetch(href)[0] == 200, f"{link} {href} is not served")
-    page.close()
+    close(chromium, page)
 
 
 # --- Played without sight or pointer ------------------------------------------------------
@@ -204,10 +210,13 @@ def focused(page):
                           " ? document.activeElement.textContent : ''")
 
 
-def key(page, name, code):
-    for kind in ("keyDown", "keyUp"):
-        page.call("Input.dispatchKeyEvent", type=kind, key=name, code=name,
-                  windowsVirtualKeyCode=code)
+def key(page, name, code, text=None):
+    """A key as a keyboard gives it: down (with its character, which a button acts on), up."""
+    down = {"text": text} if text else {}
+    page.call("Input.dispatchKeyEvent", type="keyDown", key=name, code=name,
+              windowsVirtualKeyCode=code, **down)
+    page.call("Input.dispatchKeyEvent", type="keyUp", key=name, code=name,
+              windowsVirtualKeyCode=code)
 
 
 def press_by_keyboard(page, name, timeout=15, tabs=8):
@@ -216,7 +225,7 @@ def press_by_keyboard(page, name, timeout=15, tabs=8):
     while True:
         for _ in range(tabs):
             if focused(page) == name:
-                key(page, "Enter", 13)
+                key(page, "Enter", 13, "\r")
                 return
             key(page, "Tab", 9)
         if time.monotonic() > deadline:
@@ -261,7 +270,7 @@ def accessibility_game(chromium, base, game):
     whole_game(page, game, press_named, "accessibility tree")
     game.check_trace(trace_of(page), "accessibility tree")
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
-    page.close()
+    close(chromium, page)
 
 
 def offline_keyboard_game(base, server, game):
@@ -274,7 +283,7 @@ def offline_keyboard_game(base, server, game):
             while (r.installing || !r.active || r.active.state !== 'activated')
               await new Promise((done) => setTimeout(done, 100));
             return true; })""")
-        page.close()
+        close(chromium, page)
         server.stop()
         check(not can_connect(base), "the server is still there")
         page = launch(chromium, base)
@@ -282,7 +291,7 @@ def offline_keyboard_game(base, server, game):
         whole_game(page, game, press_by_keyboard, "offline keyboard")
         game.check_trace(trace_of(page), "offline keyboard")
         check(not exceptions(page), "page errors: " + repr(exceptions(page)))
-        page.close()
+        close(chromium, page)
     finally:
         chromium.close()
 
@@ -302,6 +311,7 @@ def new_version(chromium, base, served):
     """A new build while a game runs: it waits, and the next launch gets it."""
     page = launch(chromium, base)
     evaluate(page, "navigator.serviceWorker.ready.then(() => true)")
+    page.events.clear()
     page.call("Page.reload")  # the worker now in charge of the page
     page.wait_for(lambda _: started(page), START_TIMEOUT, "the game after a reload")
     check(evaluate(page, "!!navigator.serviceWorker.controller"), "no worker in charge")
@@ -326,12 +336,12 @@ def new_version(chromium, base, served):
     press_named(page, game_answer_words(page))
     page.wait_for(lambda _: "scene.enter next" in events(trace_of(page)), 10,
                   "the game going on beside the waiting version")
-    page.close()
+    close(chromium, page)
+    time.sleep(1)  # the last page of the old version gone, the new one takes over
 
     page = launch(chromium, base)
-    wait_until(page, lambda: evaluate(page, "!!window.builtAgain"), 10,
-               "the new version at the next launch")
-    page.close()
+    check(evaluate(page, "!!window.builtAgain"), "the next launch still runs the old version")
+    close(chromium, page)
 
 
 def game_answer_words(page):
@@ -387,7 +397,7 @@ def back_during_a_game(chromium, base, work):
     go_back()
     wait_until(page, lambda: current_url(page) == "about:blank", 10,
                "back on the title leaving the page")
-    page.close()
+    close(chromium, page)
 
 
 def sideways(chromium, base, work, game):
@@ -419,13 +429,13 @@ def sideways(chromium, base, work, game):
     wrong = next(int(l.split()[0]) for l in trace if l.split()[1:3] == ["text", "wrongText"])
     waited = times["scene.request next"] - wrong
     check(1200 <= waited < 1400, f"the result came {waited} ms of game time after WRONG!")
-    page.close()
+    close(chromium, page)
 
 
 def desktop_keeps_letterbox(chromium, base):
     page = launch(chromium, base, size=(1280, 800), touch=False)
     check(evaluate(page, "document.getElementById('turn').hidden"), "a desktop window got the prompt")
-    page.close()
+    close(chromium, page)
 
 
 def step(name):
