@@ -34,6 +34,11 @@ file(CREATE_LINK "${json_dir}" "${CMAKE_BINARY_DIR}/host-headers/nlohmann" SYMBO
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/host-headers")
 
+# The page's code is downloaded before the title: optimised for size (its hot paths are the
+# libraries', built -O2), which makes the wasm about a tenth smaller.
+add_compile_options(-Os)
+add_link_options(-Os)
+
 # emcc leaves C++ exceptions off unless asked; the game throws and catches them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

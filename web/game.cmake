@@ -1,5 +1,5 @@
-# The game as a page: build-web/index.html, tavin-trivia.js, .wasm and .data (the preloaded
-# assets, fonts and test scripts).
+# The game as a page: build-web/index.html, the content-hashed code and assets, and their
+# manifest assets.json (web/package.py).
 
 # Fonts are found among the bundled files (src/platform/sdl/web/) instead of by fontconfig.
 get_target_property(sdl_sources platform_sdl SOURCES)
@@ -7,48 +7,57 @@ list(FILTER sdl_sources EXCLUDE REGEX "/platform/sdl/font_lookup\\.cpp$")
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/web/*.cpp)
 set_property(TARGET platform_sdl PROPERTY SOURCES ${sdl_sources} ${web_sources})
 
-# The three faces, bundled from Debian's font packages under their own file names.
+# The three faces, bundled from Debian's font packages under their own file names, each cut
+# to what it writes: every text the game may show, or (the chalk face, only for praise) the
+# strings of the listed sources.
 set(web_fonts
-  "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf|fonts-comic-neue"
-  "/usr/share/fonts/truetype/cabinsketch/CabinSketch-Bold.ttf|fonts-cabinsketch"
-  "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|fonts-liberation2")
-set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/src"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scripts@/scripts")
-set(preloaded_files)
+  "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf|fonts-comic-neue|all"
+  "/usr/share/fonts/truetype/cabinsketch/CabinSketch-Bold.ttf|fonts-cabinsketch|src/scenes/result_phrases.cpp"
+  "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|fonts-liberation2|all")
+set(font_files)
+set(font_specs)
 foreach(entry ${web_fonts})
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 font)
   list(GET entry 1 package)
+  list(GET entry 2 texts)
   if(NOT EXISTS "${font}")
     message(FATAL_ERROR "${font} is missing: install ${package}")
   endif()
-  get_filename_component(name "${font}" NAME)
-  list(APPEND preload "SHELL:--preload-file ${font}@/fonts/${name}")
-  list(APPEND preloaded_files "${font}")
+  list(APPEND font_files "${font}")
+  list(APPEND font_specs "${font}=${texts}")
 endforeach()
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
   ${CMAKE_SOURCE_DIR}/tests/scripts/*)
-list(APPEND preloaded_files ${asset_files} ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/index.html)
+list(FILTER asset_files EXCLUDE REGEX "/assets/src/")
 
 # SDL's audio calls autoResumeAudioContext to start the sound on the first touch; without it
 # the page stops on a ReferenceError. Given in a file: the '$' names do not survive the shell.
 set(library_funcs "${CMAKE_BINARY_DIR}/library-funcs.json")
 file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
-set_target_properties(tavin-trivia PROPERTIES SUFFIX ".js" LINK_DEPENDS "${preloaded_files}")
+set_target_properties(tavin-trivia PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
 target_link_options(tavin-trivia PRIVATE
-  ${preload}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  -sFORCE_FILESYSTEM=1 # the page's loader writes the game's files
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc # smaller than dlmalloc, and the page allocates little
   -sENVIRONMENT=web
   -sINVOKE_RUN=0 # web/pre.js starts main once the box folder is loaded
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   -sMINIFY_HTML=0)
 
-# The page of our own, beside the script.
-add_custom_command(TARGET tavin-trivia POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          $<TARGET_FILE_DIR:tavin-trivia>/index.html)
-include(web/app.cmake) # manifest, icons, offline worker, compressed copies
+# The page, the content-hashed files and their manifest (web/package.py), made again whenever
+# the code, an asset, a font or the page changes.
+set(package_stamp "${CMAKE_BINARY_DIR}/package.stamp")
+add_custom_command(OUTPUT "${package_stamp}"
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/package.py $<TARGET_FILE_DIR:tavin-trivia>
+          ${CMAKE_SOURCE_DIR} ${font_specs}
+  COMMAND ${CMAKE_COMMAND} -E touch "${package_stamp}"
+  DEPENDS tavin-trivia ${asset_files} ${font_files} ${CMAKE_SOURCE_DIR}/web/package.py
+          ${CMAKE_SOURCE_DIR}/web/loader.js ${CMAKE_SOURCE_DIR}/web/index.html
+          ${CMAKE_SOURCE_DIR}/src/scenes/result_phrases.cpp
+  COMMENT "Packaging the page's files")
+add_custom_target(web-package ALL DEPENDS "${package_stamp}")
+include(web/app.cmake) # manifest, icons, offline worker, gzip copies

@@ -1,5 +1,5 @@
-// Runs inside the game's script before the runtime starts: the box folder, the command line
-// the page stands for, and where the game's output goes.
+// Runs inside the game's script before the runtime starts: the game's files, the box folder,
+// the command line the page stands for, and where the game's output goes.
 //   index.html               the game; the stored counters live in IndexedDB
 //   index.html?script=NAME   the test script NAME (tests/scripts/) on the virtual clock, in a
 //                            scratch folder; the trace goes to the console as warnings
@@ -45,10 +45,27 @@
     document.addEventListener(type, resumeSound, true);
   });
 
+  // The files the game reads (fonts, settings, bank, sounds; a scripted run's asset folder and
+  // script) are fetched by the page's loader (web/loader.js) and written here before main.
+  // A decoded image wakes the game's loop (src/platform/sdl/web/browser_loop.cpp), which
+  // sleeps while nothing is due.
+  TavinAssets.wake = function () {
+    if (Module.tavinLoop) Module._tavin_wake(Module.tavinLoop);
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // Keys reach the game only while the canvas has the focus; the page keeps its own.
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
+    addRunDependency('game-files');
+    TavinAssets.filesRead.then(function (read) {
+      read.forEach(function (file) {
+        var folder = file.path.substring(0, file.path.lastIndexOf('/'));
+        if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
+        FS.writeFile(file.path, file.data);
+      });
+      removeRunDependency('game-files');
+    });
     if (script !== null) {
       FS.mkdir('/scratch');
       return;

@@ -1,30 +1,64 @@
-// The game offline. Every file the page needs is cached when this worker installs, under this
-// version's name; a new version installs beside it and waits until no page of this one is
-// open, so a game under way never changes under the player and the next launch gets it.
+// The game offline. When this worker installs it caches, under this version's name, every file
+// the page needs, and the images of the one scale the page said it uses; a page that tells it
+// a scale gets that scale's images cached too. A new version installs beside this one and takes
+// over only once no page of it is open: a game under way never changes, the next launch has it.
 'use strict';
 const VERSION = '@VERSION@';
-const FILES = @FILES@;  // the build's files, beside this one
+const FILES = @FILES@;    // beside this file: the page, its code, fonts, sounds...
+const SCALES = @SCALES@;  // the images, by scale
 const CACHE = 'tavin-' + VERSION;
+const SETTINGS = 'tavin-page';  // what the page told: its scale, kept across versions
+
+function reloaded(files) {
+  // Past the HTTP cache: a name without a content hash may hold an older copy there.
+  return files.map((file) => new Request(file, {cache: 'reload'}));
+}
+
+async function keptScale() {
+  const kept = await (await caches.open(SETTINGS)).match('scale');
+  return kept ? kept.text() : null;
+}
+
+async function cacheScale(scale) {
+  const cache = await caches.open(CACHE);
+  const missing = [];
+  for (const file of SCALES[scale] || []) if (!(await cache.match(file))) missing.push(file);
+  await cache.addAll(reloaded(missing));
+}
 
 self.addEventListener('install', (event) => {
-  // Past the HTTP cache: a name that is not content-hashed may hold an older copy there.
-  event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'})))));
+  event.waitUntil((async () => {
+    await (await caches.open(CACHE)).addAll(reloaded(FILES));
+    const scale = await keptScale();
+    if (scale) await cacheScale(scale);
+  })());
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(names
-    .filter((name) => name.startsWith('tavin-') && name !== CACHE)
+    .filter((name) => name.startsWith('tavin-') && name !== CACHE && name !== SETTINGS)
     .map((name) => caches.delete(name)))));
+});
+
+// {scale}: the page's scale, answered on the message's port once its images are cached.
+self.addEventListener('message', (event) => {
+  const scale = event.data && event.data.scale;
+  if (!SCALES[scale]) return;
+  const port = event.ports[0];
+  event.waitUntil((async () => {
+    await (await caches.open(SETTINGS)).put('scale', new Response(scale));
+    await cacheScale(scale);
+    if (port) port.postMessage({cached: scale});
+  })().catch((error) => port && port.postMessage({failed: String(error)})));
 });
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   // The page under any query (?trace, ?script=NAME) is the one page.
-  const key = request.mode === 'navigate' ? new URL('index.html', self.registration.scope).href
-                                          : request;
+  const navigation = request.mode === 'navigate';
+  const key = navigation ? new URL('index.html', self.registration.scope).href : request;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(key, {ignoreSearch: request.mode === 'navigate'}))
+    .then((cache) => cache.match(key, {ignoreSearch: navigation}))
     .then((cached) => cached || fetch(request)));
 });

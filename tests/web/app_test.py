@@ -126,11 +126,17 @@ def fetch(url, encoding=None):
 def served_headers(base, served):
     """Compressed copies by what the browser accepts, caching by whether a name is hashed,
     and the types the browser needs (wasm compiles as it streams only as application/wasm)."""
-    hashed = [f for f in os.listdir(served) if HASHED.search(f)]
+    entries = json.load(open(os.path.join(served, "assets.json")))["files"]
+    kinds = {}
+    for entry in entries:  # one of each kind: the code, a font, an image, a sound
+        kinds.setdefault((entry["kind"], os.path.splitext(entry["url"])[1]), entry["url"])
+    hashed = sorted(kinds.values())
+    check(all(HASHED.search(url) for url in hashed), "names without a hash: " + repr(hashed))
     types = {".html": "text/html; charset=utf-8", ".js": "application/javascript; charset=utf-8",
              ".wasm": "application/wasm", ".webmanifest": "application/manifest+json; charset=utf-8",
              ".png": "image/png", ".css": "text/css; charset=utf-8", ".ico": "image/x-icon",
-             ".data": "application/octet-stream", ".json": "application/json; charset=utf-8"}
+             ".webp": "image/webp", ".mp3": "audio/mpeg",
+             ".json": "application/json; charset=utf-8"}
     for name in ["index.html", "sw.js", "tavin-trivia.wasm", "manifest.webmanifest"] + hashed:
         ext = os.path.splitext(name)[1]
         status, head, body = fetch(base + name, "br, gzip")
@@ -146,14 +152,19 @@ def served_headers(base, served):
             check(cache == "no-cache", f"{name}: Cache-Control {cache!r}")
         plain = open(os.path.join(served, name), "rb").read()
         if os.path.exists(os.path.join(served, name + ".br")):
-            check(head.get("content-encoding") == "br" and len(body) < len(plain),
+            packed = name.endswith((".webp", ".png", ".mp3"))  # brotli gains nothing on these
+            check(head.get("content-encoding") == "br" and (packed or len(body) < len(plain)),
                   f"{name}: {head.get('content-encoding')} for a browser taking brotli")
             check("accept-encoding" in head.get("vary", "").lower(), f"{name}: no Vary")
+        if os.path.exists(os.path.join(served, name + ".gz")):
             _, gz_head, _ = fetch(base + name, "gzip")
             check(gz_head.get("content-encoding") == "gzip", f"{name}: no gzip for gzip alone")
-            _, _, raw = fetch(base + name)
-            check(raw == plain, f"{name}: the plain file differs without compression")
-    check(os.path.exists(os.path.join(served, "tavin-trivia.wasm.br")), "no brotli copy of wasm")
+        _, raw_head, raw = fetch(base + name)
+        check(raw == plain and "content-encoding" not in raw_head,
+              f"{name}: not the plain file without compression")
+    for name in ["index.html", "sw.js", "app.js"] + [u for u in hashed if u.endswith((".wasm", ".js"))]:
+        check(all(os.path.exists(os.path.join(served, name + s)) for s in (".br", ".gz")),
+              f"{name} has no brotli or no gzip copy")
     status, head, _ = fetch(base + "index.html?trace")
     check(head.get("cache-control") == "no-cache", "the page with a query is cached")
     try:
@@ -279,10 +290,10 @@ def offline_keyboard_game(base, server, game):
     chromium = Chromium()
     try:
         page = launch(chromium, base)
-        evaluate(page, """navigator.serviceWorker.ready.then(async (r) => {
-            while (r.installing || !r.active || r.active.state !== 'activated')
-              await new Promise((done) => setTimeout(done, 100));
-            return true; })""")
+        wait_until(page, lambda: evaluate(page, "!!Module.offline"), 30,
+                   "the page telling the worker its scale")
+        cached = evaluate(page, "Module.offline")
+        check(cached == {"cached": "1x"}, "the worker answered " + repr(cached))
         close(chromium, page)
         server.stop()
         check(not can_connect(base), "the server is still there")
@@ -447,13 +458,8 @@ T0 = time.monotonic()
 
 def served_copy(build, into):
     """The files a server would hold, copied so that a test may change them."""
-    for name in os.listdir(build):
-        path = os.path.join(build, name)
-        if os.path.isfile(path) and not name.startswith("."):
-            shutil.copy2(path, into)
-    # A name with its content's hash, as for the assets, if the build has none.
-    if not any(HASHED.search(n) for n in os.listdir(into)):
-        shutil.copy2(os.path.join(into, "icon-192.png"), os.path.join(into, "icon.0123abcd.png"))
+    shutil.copytree(build, into, dirs_exist_ok=True, ignore=shutil.ignore_patterns(
+        "CMakeFiles", "web-cache", "host-headers", "*.a", "*.ninja*", "CMakeCache.txt", ".*"))
 
 
 def main():

@@ -240,11 +240,12 @@ def touches_and_counters(chromium, base, work, taps):
 
     touch(page, *content_to_page(page, *taps["start"]))
     page.pump(1.5)
-    # Browsers hold sound back until a gesture: the first touch must have started it.
+    # Browsers hold sound back until a gesture: the first touch must have started it. The
+    # device is suspended again once the click has played, so its clock shows it ran.
     sound = page.call("Runtime.evaluate", returnByValue=True, expression=(
-        "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"))
-    check(sound["result"]["value"] == "running",
-          "the sound after the first touch is " + str(sound["result"]["value"]))
+        "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.currentTime : -1"))
+    check(sound["result"]["value"] > 0,
+          "the sound never ran after the first touch: clock " + str(sound["result"]["value"]))
     after = wait_for_stable_frame(page, os.path.join(work, "touched-412x915.png"))
     check(difference(title, after) > 0.2,
           f"a touch on Start left the screen as it was ({difference(title, after):.2f} changed)")

@@ -39,10 +39,10 @@ int FrameLoop::run() {
   return 0;
 }
 
-void FrameLoop::step() {
+bool FrameLoop::step() {
   SDL_Event event;
   while (!driver_.quitRequested() && SDL_PollEvent(&event)) handle(event);
-  if (!driver_.quitRequested()) frame(RealClock::now());
+  return !driver_.quitRequested() && frame(RealClock::now());
 }
 
 FrameLoop::RealClock::time_point FrameLoop::nextFrame(RealClock::time_point now) const {
@@ -82,13 +82,22 @@ void FrameLoop::advanceClock(RealClock::time_point now) {
   driver_.frame(elapsed);
 }
 
-void FrameLoop::frame(RealClock::time_point now) {
+bool FrameLoop::frame(RealClock::time_point now) {
+  // A screen whose images are still being decoded waits for them with the game's time
+  // stopped, so that no fade or slide runs unseen; input and the page go on meanwhile.
+  if (holding_ && !renderer_.ready(engine_.stage)) {
+    last_ = now;
+    return false;
+  }
   advanceClock(now);
-  if (!driver_.needsDraw()) return;
+  if (!driver_.needsDraw()) return false;
+  holding_ = !renderer_.ready(engine_.stage);
+  if (holding_) return false;
   renderer_.draw(engine_.stage);
   window_.present();
   driver_.drawn();
   if (exitAfterFirstFrame_) driver_.requestQuit();
+  return true;
 }
 
 }  // namespace platform::sdl

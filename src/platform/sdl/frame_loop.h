@@ -24,9 +24,13 @@ class FrameLoop {
   // Runs until the player closes the window or presses Escape (the back key on Android);
   // returns 0.
   int run();
-  // One frame: the events so far, the clock moved on to now, the frame drawn if it must be.
-  // A loop driven from outside (a browser's) calls this once per frame.
-  void step();
+  // One frame: the events so far, the clock moved on to now, the frame drawn if it must be;
+  // true if it was. A loop driven from outside (a browser's) calls this once per frame.
+  bool step();
+  // The frame to draw waits for its images (a browser decoding them): the clock stands still.
+  bool holding() const { return holding_; }
+  // How long nothing needs a step (see FrameDriver::idleTime).
+  std::optional<Millis> idleTime() const { return driver_.idleTime(); }
   bool quitRequested() const { return driver_.quitRequested(); }
   // Ends the run once the first frame has been presented (to time launches).
   void exitAfterFirstFrame() { exitAfterFirstFrame_ = true; }
@@ -41,7 +45,7 @@ class FrameLoop {
   RealClock::time_point nextFrame(RealClock::time_point now) const;
   void handle(const SDL_Event& event);
   void advanceClock(RealClock::time_point now);
-  void frame(RealClock::time_point now);
+  bool frame(RealClock::time_point now);
 
   Engine& engine_;
   SdlWindow& window_;
@@ -51,6 +55,7 @@ class FrameLoop {
   RealClock::duration period_;
   RealClock::time_point last_;
   bool exitAfterFirstFrame_ = false;
+  bool holding_ = false;
 };
 
 }  // namespace platform::sdl

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/sdl/web/browser_images.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -67,18 +69,44 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path asset
     : renderer_(renderer),
       assetDir_(std::move(assetDir)),
       hiRes_(hiRes),
-      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {}
+      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {
+#ifdef __EMSCRIPTEN__
+  if (BrowserImages::available()) browser_ = std::make_unique<BrowserImages>();
+#endif
+}
 
 ImageTextures::~ImageTextures() {
   clear();
 }
 
+bool ImageTextures::loaded(const std::string& file) const {
+  const auto held = textures_.lower_bound({file, 0});
+  return held != textures_.end() && held->first.first == file;
+}
+
 void ImageTextures::prepare(const std::set<std::string>& files) {
-  for (const std::string& file : files) {
-    const auto held = textures_.lower_bound({file, 0});
-    const bool loaded = held != textures_.end() && held->first.first == file;
-    if (!loaded) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
+  if (browser_) {
+    ready(files);
+    return;
   }
+  for (const std::string& file : files) {
+    if (!loaded(file)) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
+  }
+}
+
+bool ImageTextures::ready(const std::set<std::string>& files) {
+  bool all = true;
+#ifdef __EMSCRIPTEN__
+  if (browser_) {
+    // Each is asked for, so that a screen's files decode side by side.
+    for (const std::string& file : files) {
+      if (browser_->request(file) == BrowserImages::State::decoding) all = false;
+    }
+  }
+#else
+  (void)files;
+#endif
+  return all;
 }
 
 SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
@@ -94,6 +122,10 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     if (held.texture) SDL_DestroyTexture(held.texture);
     textures_.erase(found);
   }
+#ifdef __EMSCRIPTEN__
+  // Not decoded yet: drawn once it is (the frame loop waits for it).
+  if (browser_ && browser_->request(file) == BrowserImages::State::decoding) return nullptr;
+#endif
   // A missing file is remembered as null: tried once.
   return textures_.emplace(key, load(file, pixels, linear, key.second)).first->second.texture;
 }
@@ -114,6 +146,9 @@ void ImageTextures::keepOnly(const std::set<std::string>& live) {
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+#ifdef __EMSCRIPTEN__
+  if (browser_) browser_->keepOnly(live);
+#endif
 }
 
 void ImageTextures::clear() {
@@ -152,6 +187,21 @@ SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
 
 ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
                                          int opacity) {
+#ifdef __EMSCRIPTEN__
+  if (browser_) {
+    // At the file's own size: the renderer samples it down, and the page's files are cut to
+    // the screens they are for.
+    PixelSize size;
+    SDL_Texture* texture = browser_->texture(renderer_, file, opacity, size);
+    if (!texture) {
+      if (reported_.insert(file).second) std::cerr << "cannot load image " << file << '\n';
+      return {};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const bool jpeg = std::filesystem::path(file).extension() == ".jpg";
+    return {texture, size, false, jpeg && opacity == 255};
+  }
+#endif
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
   ImageDecoder::Decoded decoded{decodeUsable(path), {}};
   // A double-resolution file that cannot be used gives way to the plain one.

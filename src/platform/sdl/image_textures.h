@@ -14,6 +14,8 @@ struct SDL_Texture;
 
 namespace platform::sdl {
 
+class BrowserImages;
+
 // "env1.jpg" -> "env1@2x.jpg": the double-resolution file of an image.
 std::string hiResName(const std::string& file);
 
@@ -38,6 +40,11 @@ class ImageTextures {
 
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
+  // In a page the browser decodes the images and a frame waits for them.
+  bool decodesAhead() const { return browser_ != nullptr; }
+  // Every one of `files` can be drawn at once (decoded, or found unusable); starts decoding
+  // those that cannot.
+  bool ready(const std::set<std::string>& files);
   // The texture of `file` at `opacity` (0..255) for drawing it over `pixels` (0 x 0: at its
   // own size).
   SDL_Texture* get(const std::string& file, PixelSize pixels = {0, 0}, bool linear = true,
@@ -62,6 +69,7 @@ class ImageTextures {
   using Key = std::pair<std::string, int>;  // file, opacity
 
   Entry load(const std::string& file, PixelSize pixels, bool linear, int opacity);
+  bool loaded(const std::string& file) const;
   // The decoded file, or null after reporting why it cannot be drawn.
   SDL_Surface* decodeUsable(const std::filesystem::path& path);
   int maxSide() const;
@@ -70,6 +78,7 @@ class ImageTextures {
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
+  std::unique_ptr<BrowserImages> browser_;  // in a page that plays
   std::map<Key, Entry> textures_;
   std::set<std::string> reported_;
 };

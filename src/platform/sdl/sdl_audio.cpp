@@ -141,6 +141,10 @@ bool SdlAudio::isPlaying(int channel) const {
   return usable(channel) && Mix_Playing(channel) != 0;
 }
 
+bool SdlAudio::anyPlaying() const {
+  return open_ && Mix_Playing(-1) != 0;
+}
+
 int SdlAudio::volume(int channel) const {
   return usable(channel) ? Mix_Volume(channel, -1) : 0;
 }

@@ -50,6 +50,8 @@ class SdlAudio : public Audio {
   void resumeAll();
 
   bool isPlaying(int channel) const;
+  // Some channel is playing (or paused mid-sound).
+  bool anyPlaying() const;
   // Mixer volume, 0..128; 0 for a channel that does not exist.
   int volume(int channel) const;
   // The channel the last free-channel play landed on; -1 if none did.

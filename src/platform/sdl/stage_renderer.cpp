@@ -46,6 +46,10 @@ void StageRenderer::draw(const Stage& stage) {
   shapes_.keepOnly(contents.rects);
 }
 
+bool StageRenderer::ready(const Stage& stage) {
+  return !images_.decodesAhead() || images_.ready(contentsOf(stage.root()).shownImages);
+}
+
 void StageRenderer::deviceReset() {
   images_.clear();
   texts_.clear();

@@ -26,6 +26,9 @@ class StageRenderer {
   // Clears the output and draws the frame; presenting it is left to the caller. Then lets go
   // of the textures of what has left the stage.
   void draw(const Stage& stage);
+  // The frame can be drawn whole now: false while a browser is still decoding one of its
+  // images (asked for here); always true where images decode when drawn.
+  bool ready(const Stage& stage);
   // Where the content lands on the output as it is now.
   Letterbox letterbox(const Stage& stage) const;
   // The render device lost its textures: they are made again as they are drawn.

@@ -17,6 +17,10 @@ namespace {
 
 using RealClock = std::chrono::steady_clock;
 
+// While a sound plays the loop looks in at least this often, to suspend the sound device
+// soon after it ends.
+constexpr std::chrono::milliseconds kSoundCheck{250};
+
 bool isShownAgain(const SDL_Event& event) {
   return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SHOWN ||
                                            event.window.event == SDL_WINDOWEVENT_RESTORED);
@@ -42,6 +46,29 @@ int dropQuitRequests(void* held, SDL_Event* event) {
   }
 }
 
+// The page's audio context runs only while a sound plays and the tab is shown; a running
+// context calls the mixer many times a second even in silence.
+// clang-format off
+EM_JS(void, setSoundDevice, (int running), {
+  var context = Module.SDL2 && Module.SDL2.audioContext;
+  if (!context) return;
+  if (running && context.state === 'suspended') context.resume();
+  if (!running && context.state === 'running') context.suspend();
+});
+
+EM_JS(void, showLoop, (void* loop), {
+  Module.tavinLoop = loop;
+});
+
+EM_JS(void, titleShown, (), {
+  TavinAssets.firstFrame();
+});
+// clang-format on
+
+// The browser's own loop: the desktop's frame loop, stepped from animation frames, but only
+// while something is due. With nothing to draw and no timer or tween running the main loop
+// is paused, and an event (touch, click, key, window), a decoded image or the next timer
+// resumes it.
 class BrowserLoop {
  public:
   BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
@@ -54,9 +81,16 @@ class BrowserLoop {
         next_(RealClock::now()) {
     SDL_SetEventFilter(&dropQuitRequests, &held_);
     SDL_AddEventWatch(&BrowserLoop::watch, this);
+    showLoop(this);
   }
 
   static void tick(void* self) { static_cast<BrowserLoop*>(self)->tick(); }
+  void wake() {
+    ++sleep_;  // a timer set before is stale
+    if (!paused_) return;
+    paused_ = false;
+    emscripten_resume_main_loop();
+  }
 
   ScreenMirror& mirror() { return mirror_; }
 
@@ -80,18 +114,55 @@ class BrowserLoop {
     const RealClock::time_point now = RealClock::now();
     if (now < next_) return;
     if (!held_) mirror_.tapRequested();
-    loop_.step();
+    if (loop_.step() && !shown_) {
+      shown_ = true;
+      titleShown();
+    }
     mirror_.publish();
     next_ = std::max(next_ + period_, now);
+    const bool sounding = audio_.anyPlaying() && !hidden_;
+    setSoundDevice(sounding);
+    sleep(sounding);
   }
 
-  // A hidden tab gets no animation frames, so its events wait in the queue until it is shown
-  // again: the sound is silenced the moment the tab hides. The queued event pauses the game
-  // itself on the next frame, before the one that resumes it.
-  static int watch(void* self, SDL_Event* event) {
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
-      static_cast<BrowserLoop*>(self)->audio_.pauseAll();
+  // Pauses the main loop until it has work again, when that is more than a frame away.
+  void sleep(bool sounding) {
+    std::optional<RealClock::duration> idle;
+    if (!loop_.holding()) {  // holding: the loader wakes it when an image is decoded
+      const std::optional<Millis> due = loop_.idleTime();
+      if (due && *due <= period_) return;
+      if (due) idle = *due;
     }
+    if (sounding) idle = std::min<RealClock::duration>(idle.value_or(kSoundCheck), kSoundCheck);
+    paused_ = true;
+    emscripten_pause_main_loop();
+    if (!idle) return;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*idle).count();
+    timer_ = ++sleep_;
+    emscripten_async_call(&BrowserLoop::timerDue, this, static_cast<int>(ms));
+  }
+
+  static void timerDue(void* self) {
+    auto* loop = static_cast<BrowserLoop*>(self);
+    if (loop->timer_ == loop->sleep_) loop->wake();
+  }
+
+  // Every event wakes the loop. A hidden tab gets no animation frames, so its events wait in
+  // the queue until it is shown again: the sound is silenced the moment the tab hides. The
+  // queued event pauses the game itself on the next frame, before the one that resumes it.
+  static int watch(void* self, SDL_Event* event) {
+    auto* loop = static_cast<BrowserLoop*>(self);
+    if (event->type == SDL_WINDOWEVENT) {
+      const Uint8 what = event->window.event;
+      if (what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED) {
+        loop->hidden_ = true;
+        loop->audio_.pauseAll();
+        setSoundDevice(false);
+      } else if (what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED) {
+        loop->hidden_ = false;
+      }
+    }
+    loop->wake();
     return 0;
   }
 
@@ -102,30 +173,39 @@ class BrowserLoop {
   bool held_ = false;
   RealClock::duration period_;
   RealClock::time_point next_;
+  bool shown_ = false;
+  bool paused_ = false;
+  bool hidden_ = false;
+  unsigned long sleep_ = 0;  // counts sleeps and wakes, so that a stale timer does nothing
+  unsigned long timer_ = 0;
 };
 
 }  // namespace
 
-// The page's calls, given the loop it was told of (Module.gameLoop).
-extern "C" {
-EMSCRIPTEN_KEEPALIVE void loop_tap_target(void* loop, int summary, int index) {
-  static_cast<BrowserLoop*>(loop)->mirror().requestTap(summary, index);
-}
-EMSCRIPTEN_KEEPALIVE void loop_hold(void* loop, int held) {
-  static_cast<BrowserLoop*>(loop)->hold(held != 0);
-}
-}
-
 int runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio) {
   auto* loop = new BrowserLoop(engine, window, renderer, audio);  // lives as long as the page
-  EM_ASM(
-      {
-        Module.gameLoop = $0;
-        if (Module.onGameLoop) Module.onGameLoop();
-      },
-      loop);
+  EM_ASM({
+    if (Module.onGameLoop) Module.onGameLoop();
+  });
   emscripten_set_main_loop_arg(&BrowserLoop::tick, loop, 0, 1);
   return 0;  // not reached
 }
 
 }  // namespace platform::sdl
+
+// The page's loader calls this when an image it was decoding is ready (web/pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void tavin_wake(void* loop) {
+  static_cast<platform::sdl::BrowserLoop*>(loop)->wake();
+}
+
+// The page's mirror of the screen taps a target through this (web/app.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void loop_tap_target(void* loop, int summary, int index) {
+  auto* self = static_cast<platform::sdl::BrowserLoop*>(loop);
+  self->mirror().requestTap(summary, index);
+  self->wake();
+}
+
+// The page holds the game (a phone turned sideways, a question before leaving) and lets go.
+extern "C" EMSCRIPTEN_KEEPALIVE void loop_hold(void* loop, int held) {
+  static_cast<platform::sdl::BrowserLoop*>(loop)->hold(held != 0);
+}

@@ -1,0 +1,376 @@
+"""The figures of the browser game beside the floor's, from one run (bench/web runs this).
+
+Usage: web_bench.py BUILD_WEB_DIR FLOOR_DIR LIGHTHOUSE_OR_EMPTY [--runs N] [--no-lighthouse]"""
+
+import functools
+import http.server
+import json
+import os
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from devtools import Chromium  # noqa: E402
+
+PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}
+SLOW = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+        "uploadThroughput": 750e3 / 8}
+MB = 1e6
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """Two folders, /game/ and /floor/; a file's brotli copy (NAME.br) is sent when the
+    browser takes brotli."""
+    roots = {}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webp": "image/webp", ".js": "text/javascript",
+                      ".otf": "font/otf", ".ttf": "font/ttf", ".mp3": "audio/mpeg"}
+    encodings = set()
+
+    def translate_path(self, path):
+        path = path.split("?", 1)[0]
+        for prefix, root in self.roots.items():
+            if path.startswith(prefix):
+                rest = path[len(prefix):] or "index.html"
+                return os.path.join(root, rest)
+        return "/nonexistent"
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        accept = self.headers.get("Accept-Encoding", "")
+        Handler.encodings.add(accept)
+        packed = path + ".br"
+        use_br = "br" in accept and os.path.isfile(packed)
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return
+        data = open(packed if use_br else path, "rb").read()
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        if use_br:
+            self.send_header("Content-Encoding", "br")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(data)
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(game, floor):
+    Handler.roots = {"/game/": game, "/floor/": floor}
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def evaluate(page, expression, timeout=30):
+    reply = page.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                      awaitPromise=True, timeout=timeout)
+    return reply["result"].get("value")
+
+
+# Counts animation-frame requests, and keeps long tasks, from the page's first script on.
+COUNTERS = """
+window.__frames = 0;
+(function () {
+  var ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = function (f) { window.__frames++; return ask(f); };
+  window.__long = [];
+  try {
+    new PerformanceObserver(function (list) {
+      list.getEntries().forEach(function (e) { window.__long.push([e.startTime, e.duration]); });
+    }).observe({type: 'longtask', buffered: true});
+  } catch (e) {}
+})();
+"""
+
+
+def open_page(chromium, slow=False):
+    page = chromium.new_page()
+    page.call("Runtime.enable")
+    page.call("Page.enable")
+    page.call("Network.enable")
+    page.call("Network.setCacheDisabled", cacheDisabled=True)
+    page.call("Emulation.setDeviceMetricsOverride", **PHONE)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=COUNTERS)
+    if slow:
+        page.call("Network.emulateNetworkConditions", **SLOW)
+        page.call("Emulation.setCPUThrottlingRate", rate=4)
+    return page
+
+
+def first_frame(chromium, url, slow=False, timeout=120):
+    """Navigation to the first frame, ms, and the page (left open)."""
+    page = open_page(chromium, slow)
+    page.call("Page.navigate", url=url)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        mark = evaluate(page, "(performance.getEntriesByName('tavin-first-frame')[0] || {})"
+                              ".startTime || 0")
+        if mark:
+            return mark, page
+        page.pump(0.05)
+    raise TimeoutError("no first frame at " + url)
+
+
+def bytes_fetched(page, before=None):
+    """Encoded (on the wire, brotli where sent so) body bytes of the page and everything it
+    fetched, optionally only what had arrived by `before` ms."""
+    return evaluate(page, """(() => {
+      const limit = %s;
+      const all = [...performance.getEntriesByType('navigation'),
+                   ...performance.getEntriesByType('resource')];
+      const by = {};
+      let sum = 0;
+      for (const e of all) {
+        if (limit !== null && e.responseEnd > limit) continue;
+        sum += e.encodedBodySize;
+        const kind = /\\.wasm$/.test(e.name) ? 'wasm' : /\\.js$/.test(e.name) ? 'js' :
+            /\\.webp$/.test(e.name) ? 'images' : 'other';
+        by[kind] = (by[kind] || 0) + e.encodedBodySize;
+      }
+      return JSON.stringify({sum, by});
+    })()""" % ("null" if before is None else before))
+
+
+def memory(page):
+    return evaluate(page, "typeof HEAP8 !== 'undefined' ? HEAP8.length : 0")
+
+
+def renderer_cpu(chromium):
+    info = chromium.browser.call("SystemInfo.getProcessInfo")["processInfo"]
+    return sum(p["cpuTime"] for p in info if p["type"] == "renderer")
+
+
+def idle(chromium, page, seconds=10):
+    """Share of one core the renderer processes took over `seconds`, and the animation
+    frames the page asked for meanwhile."""
+    frames0 = evaluate(page, "window.__frames")
+    cpu0 = renderer_cpu(chromium)
+    t0 = time.monotonic()
+    page.pump(seconds)
+    cpu = renderer_cpu(chromium) - cpu0
+    return 100 * cpu / (time.monotonic() - t0), evaluate(page, "window.__frames") - frames0
+
+
+def trace(page):
+    lines = []
+    for event in page.events:
+        if event["method"] == "Runtime.consoleAPICalled" and event["params"]["type"] == "warning":
+            text = " ".join(str(a.get("value", "")) for a in event["params"]["args"])
+            if text[:1].isdigit():
+                lines.append(text.split(" ", 1)[1])
+    return lines
+
+
+def tap_points(chromium, base):
+    """Where each button of a whole game is, in content units, by the screen it is on: from
+    the scripted whole game's trace."""
+    page = open_page(chromium)
+    page.call("Page.navigate", url=base + "index.html?script=whole_game.script")
+    page.wait_for(lambda ev: any("script ended" in str(a.get("value", "")) for e in ev
+                                 if e["method"] == "Runtime.consoleAPICalled"
+                                 for a in e["params"]["args"]), 120, "the scripted game")
+    points, screen = {}, "start"
+    for line in trace(page):
+        parts = line.split()
+        if parts[0] == "scene.enter":
+            screen = "question" if parts[1].startswith("ques") else parts[1]
+        if parts[:2] == ["touch", "began"]:
+            points.setdefault((screen, parts[-1]), (float(parts[2]), float(parts[3])))
+    page.close()
+    return points
+
+
+def to_page(page, x, y):
+    rect = json.loads(evaluate(page, "JSON.stringify(Module.canvas.getBoundingClientRect())"))
+    w, h = rect["width"], rect["height"]
+    cw = 800 if 2 * h > 3 * w else -(-1200 * w // h)
+    ch = 1200 if 2 * h < 3 * w else -(-800 * h // w)
+    scale = min(w / cw, h / ch)
+    return rect["left"] + (w - cw * scale) / 2 + x * scale, rect["top"] + (h - ch * scale) / 2 + y * scale
+
+
+def touch(page, point):
+    x, y = to_page(page, *point)
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def until(page, predicate, timeout, what, retry=None):
+    deadline = time.monotonic() + timeout
+    last = time.monotonic()
+    while not predicate(trace(page)):
+        if time.monotonic() > deadline:
+            raise TimeoutError(what)
+        if retry and time.monotonic() - last > 1.0:
+            retry()
+            last = time.monotonic()
+        page.pump(0.1)
+
+
+def whole_game(chromium, base, points):
+    """A whole game by touch on the phone: the long tasks after the title's first frame,
+    the idle CPU on a question, memory at the title and at the end, the bytes fetched."""
+    shown, page = first_frame(chromium, base + "index.html?trace")
+    page.pump(2)
+    result = {"memory_title": memory(page), "bytes_title": json.loads(bytes_fetched(page, shown))}
+    result["idle_title"] = idle(chromium, page)
+    answer, nxt = points[("question", "answer1")], points[("next", "answer1")]
+    touch(page, points[("start", "start")])
+    for n in range(1, 51):
+        until(page, lambda t: f"scene.enter ques{n}" in t, 20, f"question {n}")
+        page.pump(0.7)
+        if n == 1:
+            result["idle_question"] = idle(chromium, page)
+        touch(page, answer)
+        until(page, lambda t: t.count("scene.enter next") >= n, 20, f"result {n}",
+              retry=lambda: touch(page, answer))
+        page.pump(1.2)
+        last = n == 50
+        until(page, (lambda t: any(e.startswith('text - "Thank you for playing.') for e in t))
+              if last else (lambda t: f"scene.enter ques{n + 1}" in t), 20, f"after result {n}",
+              retry=lambda: touch(page, nxt))
+    page.pump(4.3)
+    for name in ("yes", "No"):
+        key = next(k for k in points if k[1] == name)
+        touch(page, points[key])
+        page.pump(0.8)
+    until(page, lambda t: t.count("scene.enter start") >= 2, 20, "the title again",
+          retry=lambda: touch(page, points[next(k for k in points if k[1] == "No")]))
+    page.pump(1)
+    result["memory_game"] = memory(page)
+    result["bytes_game"] = json.loads(bytes_fetched(page))
+    tasks = evaluate(page, "JSON.stringify(window.__long)")
+    result["long_tasks"] = [t for t in json.loads(tasks) if t[0] > shown]
+    result["long_tasks_before_title"] = [t for t in json.loads(tasks) if t[0] <= shown]
+    page.close()
+    return result
+
+
+def lighthouse(tool, url, chrome_flags):
+    env = dict(os.environ, CHROME_PATH="/usr/bin/chromium")
+    out = subprocess.run([tool, url, "--quiet", "--only-categories=performance",
+                          "--form-factor=mobile", "--output=json", "--output-path=stdout",
+                          "--chrome-flags=" + " ".join(chrome_flags)],
+                         capture_output=True, text=True, env=env, timeout=300)
+    if out.returncode != 0:
+        return None, out.stderr.strip()[-300:]
+    report = json.loads(out.stdout)
+    audits = report["audits"]
+    return (round(100 * report["categories"]["performance"]["score"]),
+            f"TTI {audits['interactive']['numericValue'] / 1000:.1f} s, TBT "
+            f"{audits['total-blocking-time']['numericValue']:.0f} ms, LCP "
+            f"{audits['largest-contentful-paint']['numericValue'] / 1000:.1f} s")
+
+
+def verdict(ok):
+    return "met" if ok else "NOT met"
+
+
+def main():
+    build, floor, tool = sys.argv[1:4]
+    runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 5
+    server = serve(build, floor)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    game, bare = base + "game/", base + "floor/"
+    manifest = json.load(open(os.path.join(build, "assets.json")))["files"]
+    chromium = Chromium()
+    rows = []
+    try:
+        # Bytes, cold first frames: game and floor in turn, so the machine's load hits both.
+        cold = {"game": [], "floor": []}
+        fetched = {}
+        for _ in range(runs):
+            for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
+                ms, page = first_frame(chromium, url)
+                cold[name].append(ms)
+                fetched[name] = json.loads(bytes_fetched(page, ms))
+                page.close()
+        slow = {}
+        for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
+            ms, page = first_frame(chromium, url, slow=True, timeout=300)
+            slow[name] = ms
+            page.close()
+        idle_floor = {}
+        for variant in ("", "?loop"):
+            _, page = first_frame(chromium, bare + "index.html" + variant)
+            page.pump(2)
+            idle_floor[variant] = idle(chromium, page)
+            idle_floor["memory"] = memory(page)
+            page.close()
+        points = tap_points(chromium, game)
+        played = whole_game(chromium, game, points)
+    finally:
+        chromium.close()
+    score = None
+    if tool:
+        score = lighthouse(tool, game + "index.html",
+                           ["--headless", "--no-sandbox", "--disable-gpu"])
+    server.shutdown()
+
+    def budget(scale, phases):
+        return sum(f["brotli"] for f in manifest
+                   if f["phase"] in phases and f.get("scale", scale) == scale)
+
+    g, f = fetched["game"], fetched["floor"]
+    cg, cf = statistics.median(cold["game"]), statistics.median(cold["floor"])
+    by = g["by"]
+    print(f"Accept-Encoding sent: {sorted(Handler.encodings)}")
+    rows.append(("bytes before the first title frame (DPR 2.625, as sent)",
+                 f"{g['sum'] / MB:.2f} MB (wasm {by.get('wasm', 0) / MB:.2f}, js "
+                 f"{by.get('js', 0) / MB:.2f}, images {by.get('images', 0) / MB:.2f}, other "
+                 f"{by.get('other', 0) / MB:.2f})", f"{f['sum'] / MB:.2f} MB",
+                 f"<= 1.2 MB: {verdict(g['sum'] <= 1.2 * MB)}"))
+    whole = played["bytes_game"]["sum"]
+    rows.append(("bytes for a whole game, DPR 2.625 (as sent)", f"{whole / MB:.2f} MB", "—",
+                 f"<= 2.5 MB: {verdict(whole <= 2.5 * MB)}"))
+    one = budget("1x", ("title", "game"))
+    rows.append(("bytes for a whole game, DPR 1 (manifest, brotli)", f"{one / MB:.2f} MB", "—",
+                 f"<= 1.2 MB: {verdict(one <= 1.2 * MB)}"))
+    rows.append((f"navigation -> first title frame, cold (median of {runs})",
+                 f"{cg:.0f} ms", f"{cf:.0f} ms",
+                 f"{cg / cf:.1f} x; <= 2 x: {verdict(cg <= 2 * cf)}"))
+    rows.append(("the same on a slow link (1.6 Mbit/s, 150 ms RTT, CPU 4 x)",
+                 f"{slow['game'] / 1000:.1f} s", f"{slow['floor'] / 1000:.1f} s",
+                 f"{slow['game'] / slow['floor']:.1f} x; <= 2 x: "
+                 f"{verdict(slow['game'] <= 2 * slow['floor'])}"))
+    longest = max((t[1] for t in played["long_tasks"]), default=0)
+    rows.append(("longest main-thread task after the first title frame, whole game",
+                 f"{longest:.0f} ms ({len(played['long_tasks'])} over 50 ms)" if longest
+                 else "none over 50 ms", "—", f"<= 50 ms: {verdict(longest <= 50)}"))
+    for name in ("title", "question"):
+        cpu, frames = played["idle_" + name]
+        rows.append((f"renderer CPU, idle 10 s on the {name}",
+                     f"{cpu:.2f} % ({frames} frame requests)",
+                     f"{idle_floor[''][0]:.2f} % (loop: {idle_floor['?loop'][0]:.2f} %)",
+                     f"<= 1 %: {verdict(cpu <= 1)}"))
+    fm = idle_floor["memory"]
+    rows.append(("wasm memory, title / after a whole game",
+                 f"{played['memory_title'] / MB:.1f} / {played['memory_game'] / MB:.1f} MB",
+                 f"{fm / MB:.1f} MB",
+                 f"{played['memory_game'] / fm:.1f} x; <= 2.5 x: "
+                 f"{verdict(played['memory_game'] <= 2.5 * fm)}"))
+    if score:
+        value, detail = score
+        rows.append(("Lighthouse (mobile) performance score",
+                     f"{value} ({detail})" if value is not None else f"failed: {detail}", "—",
+                     f">= 90: {verdict(value is not None and value >= 90)}"))
+    print("| figure | game | floor | target |")
+    print("|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+    print(f"cold runs, game: {[round(x) for x in cold['game']]}; floor: "
+          f"{[round(x) for x in cold['floor']]}")
+    print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
+
+
+if __name__ == "__main__":
+    main()

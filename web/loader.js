@@ -1,0 +1,139 @@
+// The page's loader, inlined into index.html by web/package.py after the manifest
+// (TAVIN_FILES). It starts every fetch the title needs at once, beside the code: the wasm, the
+// files the game reads at start-up (web/pre.js writes them into its file system before main),
+// and the title's images at the one scale this screen takes, decoded by the browser
+// (createImageBitmap, off the main thread) as they arrive. The other images are fetched after
+// the title's first frame and decoded when a screen asks for them; a bitmap is let go once
+// the game no longer shows its file. `?script=NAME` fetches the plain asset folder and the one
+// test script instead.
+var TavinAssets = (function () {
+  var params = new URLSearchParams(window.location.search);
+  var script = params.get('script');
+  var files = TAVIN_FILES.files;
+
+  // The game's own rule (its display configuration): "@2x" from a scale of 1.3, the content
+  // 800 x 1200 units grown along the longer side, fitted into the canvas's pixels.
+  function hiRes() {
+    var canvas = document.getElementById('canvas');
+    var ratio = window.devicePixelRatio || 1;
+    var w = Math.round(canvas.clientWidth) * ratio, h = Math.round(canvas.clientHeight) * ratio;
+    if (w <= 0 || h <= 0) return false;
+    var cw = 2 * h > 3 * w ? 800 : Math.ceil(1200 * w / h);
+    var ch = 2 * h < 3 * w ? 1200 : Math.ceil(800 * h / w);
+    return Math.min(w / cw, h / ch) >= 1.3;
+  }
+  var scale = hiRes() ? '2x' : '1x';
+
+  var bodies = {};
+  function fetchBlob(entry) {
+    if (!bodies[entry.url]) {
+      bodies[entry.url] = fetch(entry.url).then(function (response) {
+        if (!response.ok) throw new Error(entry.url + ': HTTP ' + response.status);
+        return response.blob();
+      });
+    }
+    return bodies[entry.url];
+  }
+  function failed(error) {
+    console.error('tavin: ' + error);
+    var loading = document.getElementById('loading');
+    if (loading) {
+      loading.style.display = '';
+      loading.className = 'failed';
+      document.getElementById('status').textContent = 'The game could not start.';
+    }
+  }
+
+  var code = files.filter(function (f) { return f.kind === 'wasm'; })[0];
+  var wasm = fetch(code.url);
+  Module.instantiateWasm = function (imports, receive) {
+    var streamed = WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(wasm, imports) : Promise.reject(new Error('no streaming'));
+    streamed.catch(function () {
+      // A server that does not say application/wasm: the bytes the slow way.
+      return fetch(code.url).then(function (r) { return r.arrayBuffer(); })
+          .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function (result) { receive(result.instance, result.module); }, failed);
+    return {};
+  };
+
+  // What the game reads through its file system before main.
+  var startFiles = files.filter(function (f) {
+    if (script !== null) {
+      return (f.phase === 'script' && f.kind === 'file') || f.path === '/scripts/' + script ||
+          (f.kind === 'file' && f.path.indexOf('/fonts/') === 0);
+    }
+    return f.phase === 'title' && f.kind === 'file';
+  });
+  var total = startFiles.reduce(function (sum, f) { return sum + f.bytes; }, code.bytes);
+  var arrived = 0;
+  function progress(bytes) {
+    arrived += bytes;
+    var fill = document.getElementById('fill');
+    if (fill) fill.style.width = Math.min(100, 100 * arrived / total) + '%';
+  }
+  wasm.then(function () { progress(code.bytes); }, function () {});
+  var filesRead = Promise.all(startFiles.map(function (entry) {
+    return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
+        .then(function (buffer) {
+          progress(entry.bytes);
+          return {path: entry.path, data: new Uint8Array(buffer)};
+        });
+  }));
+  filesRead.catch(failed);
+
+  // Images by the game's file name ("env1.jpg"): the entry of this scale, and once decoded
+  // its bitmap. state: 0 not decoded, 1 decoded, 2 cannot be decoded.
+  var images = {};
+  if (script === null) {
+    files.forEach(function (f) {
+      if (f.kind === 'image' && f.scale === scale) images[f.name] = {entry: f, state: 0};
+    });
+  }
+  var api = {
+    scale: scale,
+    scripted: script !== null,
+    filesRead: filesRead,
+    wake: function () {},  // set by web/pre.js: the game looks again
+    request: function (name) {
+      var image = images[name];
+      if (!image) return 2;
+      if (image.state === 0 && !image.decoding) {
+        var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
+          return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+        });
+        decoding.then(function (bitmap) {
+          if (image.decoding !== decoding) return bitmap.close();  // let go meanwhile
+          image.bitmap = bitmap;
+          image.state = 1;
+          api.wake();
+        }, function (error) {
+          console.warn('tavin: cannot decode ' + image.entry.url + ': ' + error);
+          image.state = 2;
+          api.wake();
+        });
+      }
+      return image.state;
+    },
+    bitmap: function (name) { return images[name] && images[name].bitmap; },
+    release: function (name) {
+      var image = images[name];
+      if (!image || image.state === 2) return;
+      if (image.bitmap) image.bitmap.close();
+      image.bitmap = null;
+      image.decoding = null;
+      image.state = 0;
+    },
+    // The title is on the screen: the rest is fetched while the player reads it.
+    firstFrame: function () {
+      if (api.shown) return;
+      api.shown = true;
+      performance.mark('tavin-first-frame');
+      Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
+    },
+  };
+  Object.keys(images).forEach(function (name) {
+    if (images[name].entry.phase === 'title') api.request(name);
+  });
+  return api;
+})();

@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+"""Lays the page's files out in the web build folder, each under a name with its content hash
+(all but index.html), and writes the manifest assets.json that lists what the page may fetch.
+
+  title   what the title's first frame needs: the code, the fonts (each cut to the
+          characters it writes), settings, bank and sounds, and the title's images at one scale
+  game    every other image at that scale, fetched after the title's first frame
+  script  the asset folder as it is (both scales, PNG and JPEG) and the test scripts, only
+          for `?script=` runs; a player never fetches them
+
+Images are WebP for the page (the browser decodes them off the main thread), the "@2x" set at
+three quarters of its size: 1200 pixels across, still more than a phone of 412 CSS pixels at
+2.625 shows. Every file also gets a brotli copy (NAME.br) for servers that send it as is; the
+manifest gives both sizes, so a budget can be checked without a browser.
+
+Usage: package.py BUILD_DIR SOURCE_DIR FONT=TEXTS..."""
+
+import concurrent.futures
+import hashlib
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+import brotli
+from fontTools import subset
+
+# The screens' first images: the same list as the game's description.
+TITLE_IMAGES = {"startPage", "title", "tavin5", "start", "review-button"}
+TITLE_FILES = {"settings.json", "questions.json", "click.mp3", "cheers.mp3"}
+HI_RES_FRACTION = (3, 4)
+# Lossy quality by scale: the plain set is seen on coarser screens, where less shows.
+WEBP_QUALITY = {(1, 1): "60", HI_RES_FRACTION: "75"}
+SOUND_REENCODE_ABOVE = 32 << 10
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()[:12]
+
+
+def hashed_name(name, data):
+    stem, ext = os.path.splitext(name)
+    return f"{stem}.{digest(data)}{ext}"
+
+
+class Output:
+    def __init__(self, build):
+        self.build = build
+        self.entries = []
+        self.written = set()
+
+    def add(self, folder, file, data, **fields):
+        url = f"{folder}/{hashed_name(file, data)}" if folder else hashed_name(file, data)
+        path = os.path.join(self.build, url)
+        if url not in self.written:
+            self.written.add(url)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            if not os.path.exists(path):
+                with open(path + ".tmp", "wb") as f:
+                    f.write(data)
+                os.replace(path + ".tmp", path)
+            if not os.path.exists(path + ".br"):  # the name holds the content's hash
+                with open(path + ".br.tmp", "wb") as f:
+                    f.write(brotli.compress(data, quality=11))
+                os.replace(path + ".br.tmp", path + ".br")
+        size_br = os.path.getsize(path + ".br")
+        entry = {"url": url, "bytes": len(data), "brotli": size_br, **fields}
+        self.entries.append(entry)
+        return entry
+
+
+def mp3_for_web(source, cache):
+    """A long sound at 64 kbit/s (the crowd's cheer: half the bytes, and a phone's speaker
+    shows no difference), kept in `cache` by the source's hash."""
+    data = open(source, "rb").read()
+    kept = os.path.join(cache, f"{digest(data)}-64k.mp3")
+    if not os.path.exists(kept):
+        subprocess.run(["lame", "--quiet", "--mp3input", "-b", "64", source, kept + ".tmp"],
+                       check=True)
+        os.replace(kept + ".tmp", kept)
+    return open(kept, "rb").read()
+
+
+def image_width(data):
+    """The width a PNG or JPEG file declares."""
+    if data[:8] == b"\x89PNG\r\n\x1a\n":
+        return int.from_bytes(data[16:20], "big")
+    at = 2
+    while at + 9 < len(data):  # JPEG segments up to a start of frame
+        marker, length = data[at + 1], int.from_bytes(data[at + 2:at + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2):
+            return int.from_bytes(data[at + 7:at + 9], "big")
+        at += 2 + length
+    sys.exit("package.py: no width in an image")
+
+
+def webp(source, cache, fraction):
+    """`source` as WebP at `fraction` of its size, kept in `cache` by the source's hash."""
+    data = open(source, "rb").read()
+    quality = WEBP_QUALITY[fraction]
+    key = f"{digest(data)}-{fraction[0]}-{fraction[1]}-q{quality}.webp"
+    kept = os.path.join(cache, key)
+    if not os.path.exists(kept):
+        args = ["cwebp", "-quiet", "-q", quality, "-m", "6", "-alpha_q", "70"]
+        if fraction != (1, 1):
+            width = image_width(data)
+            args += ["-resize", str(width * fraction[0] // fraction[1]), "0"]
+        subprocess.run(args + [source, "-o", kept + ".tmp"], check=True)
+        os.replace(kept + ".tmp", kept)
+    return open(kept, "rb").read()
+
+
+def used_characters(source, texts):
+    """Every character a face may write: for "all", printable ASCII, the bank and every
+    source file; else those of the string literals in the listed source files."""
+    if texts != "all":
+        text = set(" ")
+        for name in texts.split(","):
+            code = open(os.path.join(source, name), encoding="utf-8").read()
+            for literal in re.findall(r'"((?:[^"\\\n]|\\.)*)"', code):
+                text |= set(literal)
+        return "".join(sorted(text))
+    text = set(chr(c) for c in range(0x20, 0x7F))
+    text |= set(open(os.path.join(source, "assets", "questions.json"), encoding="utf-8").read())
+    for folder, _, files in os.walk(os.path.join(source, "src")):
+        for name in files:
+            if name.endswith((".cpp", ".h")):
+                text |= set(open(os.path.join(folder, name), encoding="utf-8").read())
+    return "".join(sorted(c for c in text if c >= " "))
+
+
+def cut_font(path, characters):
+    """The face with only the glyphs of `characters`, its hinting dropped (the browser's
+    screens are dense enough not to need it, and the instructions are most of a small font)."""
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]  # the family and style names: the game matches faces by them
+    options.notdef_outline = True
+    options.hinting = False
+    font = subset.load_font(path, options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=characters)
+    subsetter.subset(font)
+    buffer = io.BytesIO()
+    subset.save_font(font, buffer, options)
+    return buffer.getvalue()
+
+
+def main():
+    build, source, *fonts = sys.argv[1:]
+    assets = os.path.join(source, "assets")
+    cache = os.path.join(build, "web-cache")
+    os.makedirs(cache, exist_ok=True)
+    out = Output(build)
+
+    # The code: the wasm's name is handed to the page, the script's written into index.html.
+    wasm = out.add("", "tavin-trivia.wasm", open(os.path.join(build, "tavin-trivia.wasm"),
+                                                 "rb").read(), phase="title", kind="wasm")
+    code = out.add("", "tavin-trivia.js", open(os.path.join(build, "tavin-trivia.js"),
+                                               "rb").read(), phase="title", kind="js")
+
+    for spec in fonts:  # FILE=TEXTS: "all", or the source files the face's texts are in
+        font, texts = spec.split("=", 1)
+        out.add("fonts", os.path.basename(font), cut_font(font, used_characters(source, texts)),
+                phase="title", kind="file", path="/fonts/" + os.path.basename(font))
+
+    names = sorted(n for n in os.listdir(assets) if os.path.isfile(os.path.join(assets, n)))
+    images = [n for n in names if n.endswith((".png", ".jpg")) and "@2x" not in n]
+    for name in names:
+        if name in TITLE_FILES:
+            data = open(os.path.join(assets, name), "rb").read()
+            if name.endswith(".mp3") and len(data) > SOUND_REENCODE_ABOVE:
+                data = mp3_for_web(os.path.join(assets, name), cache)
+            out.add("assets", name, data, phase="title", kind="file", path="/assets/" + name)
+
+    # One WebP per image and scale, made side by side.
+    jobs = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for name in images:
+            stem, ext = os.path.splitext(name)
+            hi = f"{stem}@2x{ext}"
+            for scale, file, fraction in (("1x", name, (1, 1)),
+                                          ("2x", hi, HI_RES_FRACTION) if hi in names else ("2x", name, (1, 1))):
+                jobs.append((name, scale, pool.submit(webp, os.path.join(assets, file), cache,
+                                                      fraction)))
+        for name, scale, job in jobs:
+            stem = os.path.splitext(name)[0]
+            out.add("assets", f"{stem}@{scale}.webp", job.result(),
+                    phase="title" if stem in TITLE_IMAGES else "game", kind="image",
+                    scale=scale, name=name)
+
+    # The scripted runs' files, unchanged.
+    for name in names:
+        out.add("script", name, open(os.path.join(assets, name), "rb").read(), phase="script",
+                kind="file", path="/assets/" + name)
+    scripts = os.path.join(source, "tests", "scripts")
+    for name in sorted(os.listdir(scripts)):
+        out.add("script", name, open(os.path.join(scripts, name), "rb").read(), phase="script",
+                kind="script", path="/scripts/" + name)
+
+    manifest = {"files": out.entries}
+    text = json.dumps(manifest, indent=1, sort_keys=True)
+    with open(os.path.join(build, "assets.json.tmp"), "w") as f:
+        f.write(text + "\n")
+    os.replace(os.path.join(build, "assets.json.tmp"), os.path.join(build, "assets.json"))
+
+    # The page: the manifest and the loader inline, then the hashed script.
+    page = open(os.path.join(source, "web", "index.html"), encoding="utf-8").read()
+    loader = open(os.path.join(source, "web", "loader.js"), encoding="utf-8").read()
+    tag = '<script async src="tavin-trivia.js"></script>'
+    if tag not in page:
+        sys.exit("package.py: web/index.html has no " + tag)
+    inline = (f"<script>\nvar TAVIN_FILES = {json.dumps(manifest, sort_keys=True)};\n"
+              f"{loader}</script>\n<script async src=\"{code['url']}\"></script>")
+    page = page.replace(tag, inline)
+    with open(os.path.join(build, "index.html.tmp"), "w", encoding="utf-8") as f:
+        f.write(page)
+    os.replace(os.path.join(build, "index.html.tmp"), os.path.join(build, "index.html"))
+    with open(os.path.join(build, "index.html.br"), "wb") as f:
+        f.write(brotli.compress(page.encode(), quality=11))
+
+    # Files of earlier builds are never fetched again.
+    for old in ("tavin-trivia.data",):
+        if os.path.exists(os.path.join(build, old)):
+            os.remove(os.path.join(build, old))
+    keep = {e["url"] for e in out.entries}
+    for folder in ("", "assets", "fonts", "script"):
+        base = os.path.join(build, folder)
+        for name in os.listdir(base) if os.path.isdir(base) else []:
+            url = f"{folder}/{name}" if folder else name
+            stale = re.fullmatch(r"(.+\.)[0-9a-f]{12}(\.[a-z0-9]+)(\.br)?", name)
+            if stale and url.removesuffix(".br") not in keep:
+                os.remove(os.path.join(base, name))
+
+
+if __name__ == "__main__":
+    main()
