@@ -387,9 +387,9 @@ def back_during_a_game(chromium, base, work):
     history = go_back()
     check(history["entries"][history["currentIndex"]]["url"].endswith("index.html?trace"),
           "the game left no history entry")
+    check((current_url(page) or "").endswith("index.html?trace"), "back left the page")
     check(not evaluate(page, "document.getElementById('leave').hidden"), "back asked nothing")
     shot(page, os.path.join(work, "leave-412x915.png"))
-    check(evaluate(page, "location.href").endswith("index.html?trace"), "back left the page")
     check(len(console_lines(page, "log")) == before, "back started the game again")
     check("scene.enter next" not in events(trace_of(page)), "the game moved on")
     press_named(page, "Keep playing")
@@ -401,9 +401,9 @@ def back_during_a_game(chromium, base, work):
     wait_until(page, lambda: current_url(page) == "about:blank", 10,
                "Leave going back")
 
-    page.events.clear()
-    page.call("Page.navigate", url=base + "index.html?trace")
-    page.wait_for(lambda _: started(page), START_TIMEOUT, "the game again")
+    close(chromium, page)
+
+    page = launch(chromium, base)  # a new tab: the one left is not the page's any more
     wait_until(page, lambda: "Start" in buttons(page), 10, "the title")
     go_back()
     wait_until(page, lambda: current_url(page) == "about:blank", 10,
