@@ -188,11 +188,19 @@ def tap_points(chromium, base):
     return points
 
 
-def to_page(page, x, y):
+def content(page):
+    """The canvas's rectangle on the page and the content's size in units (the game's rule:
+    800 x 1200 grown along the longer side)."""
     rect = json.loads(evaluate(page, "JSON.stringify(Module.canvas.getBoundingClientRect())"))
     w, h = rect["width"], rect["height"]
     cw = 800 if 2 * h > 3 * w else -(-1200 * w // h)
     ch = 1200 if 2 * h < 3 * w else -(-800 * h // w)
+    return rect, cw, ch
+
+
+def to_page(page, x, y):
+    rect, cw, ch = content(page)
+    w, h = rect["width"], rect["height"]
     scale = min(w / cw, h / ch)
     return rect["left"] + (w - cw * scale) / 2 + x * scale, rect["top"] + (h - ch * scale) / 2 + y * scale
 
@@ -214,6 +222,10 @@ def until(page, predicate, timeout, what, retry=None):
             retry()
             last = time.monotonic()
         page.pump(0.1)
+
+
+def step(what):
+    print(f"web bench: {what}", file=sys.stderr, flush=True)
 
 
 def whole_game(chromium, base, points):
@@ -238,13 +250,13 @@ def whole_game(chromium, base, points):
         until(page, (lambda t: any(e.startswith('text - "Thank you for playing.') for e in t))
               if last else (lambda t: f"scene.enter ques{n + 1}" in t), 20, f"after result {n}",
               retry=lambda: touch(page, nxt))
+    # The final panels: "yes" (an advert), then "No" on the next panel, back to the title.
     page.pump(4.3)
-    for name in ("yes", "No"):
-        key = next(k for k in points if k[1] == name)
-        touch(page, points[key])
-        page.pump(0.8)
+    _, w, h = content(page)
+    touch(page, (w / 2, h - 190))
+    page.pump(0.8)
     until(page, lambda t: t.count("scene.enter start") >= 2, 20, "the title again",
-          retry=lambda: touch(page, points[next(k for k in points if k[1] == "No")]))
+          retry=lambda: touch(page, (w / 2, h - 130)))
     page.pump(1)
     result["memory_game"] = memory(page)
     result["bytes_game"] = json.loads(bytes_fetched(page))
@@ -288,17 +300,20 @@ def main():
         # Bytes, cold first frames: game and floor in turn, so the machine's load hits both.
         cold = {"game": [], "floor": []}
         fetched = {}
+        step("cold first frames")
         for _ in range(runs):
             for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
                 ms, page = first_frame(chromium, url)
                 cold[name].append(ms)
                 fetched[name] = json.loads(bytes_fetched(page, ms))
                 page.close()
+        step("the slow link")
         slow = {}
         for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
             ms, page = first_frame(chromium, url, slow=True, timeout=300)
             slow[name] = ms
             page.close()
+        step("the floor idle")
         idle_floor = {}
         for variant in ("", "?loop"):
             _, page = first_frame(chromium, bare + "index.html" + variant)
@@ -306,12 +321,14 @@ def main():
             idle_floor[variant] = idle(chromium, page)
             idle_floor["memory"] = memory(page)
             page.close()
+        step("a whole game by touch")
         points = tap_points(chromium, game)
         played = whole_game(chromium, game, points)
     finally:
         chromium.close()
     score = None
     if tool:
+        step("Lighthouse")
         score = lighthouse(tool, game + "index.html",
                            ["--headless", "--no-sandbox", "--disable-gpu"])
     server.shutdown()
