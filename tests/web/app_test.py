@@ -468,7 +468,6 @@ def main():
     os.makedirs(work, exist_ok=True)
     game = Game(source)
     served = tempfile.mkdtemp(prefix="tavin-served-")
-    os.chmod(served, 0o755)  # nginx's workers run as another user when started as root
     servers = []
     chromium = None
     try:
