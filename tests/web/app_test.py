@@ -16,7 +16,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_test import (PHONE, START_TIMEOUT, Failure, check, console_lines, events,  # noqa: E402
-                          exceptions, open_page, shot, trace_of)
+                          exceptions, open_page, shot, touch, trace_of)
 from devtools import Chromium  # noqa: E402
 from web_server import WebServer  # noqa: E402
 
@@ -362,6 +362,17 @@ def game_answer_words(page):
     return names[0]
 
 
+def centre_of(page, name):
+    """The page point at the middle of the button called `name` (laid over its object)."""
+    root = page.call("DOM.getDocument", depth=0)["root"]["nodeId"]
+    found = page.call("Accessibility.queryAXTree", nodeId=root, role="button",
+                      accessibleName=name)["nodes"]
+    check(found, f"no button named {name!r}")
+    quad = page.call("DOM.getBoxModel", backendNodeId=found[0]["backendDOMNodeId"])["model"]
+    xs, ys = quad["border"][0::2], quad["border"][1::2]
+    return sum(xs) / 4, sum(ys) / 4
+
+
 def current_url(page):
     try:
         history = page.call("Page.getNavigationHistory")
@@ -416,9 +427,11 @@ def sideways(chromium, base, work, game):
     page = launch(chromium, base)
     press_named(page, "Start")
     wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
-    words = game.bank[f"one_answer_{game.right[0] % 4 + 1}"]  # wrong: the result comes later
-    press_named(page, words)
-    wait_until(page, lambda: "WRONG!" in spoken(page), 5, "WRONG! read")
+    # A wrong answer, by a finger on the canvas where its button lies: the mirror follows.
+    words = game.bank[f"one_answer_{game.right[0] % 4 + 1}"]
+    touch(page, *centre_of(page, words))
+    wait_until(page, lambda: "WRONG!" in spoken(page), 5, "WRONG! read after a touch")
+    check(buttons(page) == ["Hint"], "after the answer the mirror offers " + repr(buttons(page)))
 
     def turn(width, height, kind, angle):
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
@@ -446,6 +459,22 @@ def sideways(chromium, base, work, game):
 def desktop_keeps_letterbox(chromium, base):
     page = launch(chromium, base, size=(1280, 800), touch=False)
     check(evaluate(page, "document.getElementById('turn').hidden"), "a desktop window got the prompt")
+    close(chromium, page)
+
+
+def zoom_and_touch(chromium, base):
+    """The page can be zoomed; the canvas keeps every touch: no panning or zooming on it, no
+    selection, no long-press context menu (Safari's callout is off too; Chromium has none)."""
+    page = launch(chromium, base)
+    viewport = evaluate(page, "document.querySelector('meta[name=viewport]').content")
+    check("user-scalable=no" not in viewport and "maximum-scale" not in viewport,
+          "the viewport blocks zoom: " + viewport)
+    style = evaluate(page, """(() => { const s = getComputedStyle(Module.canvas);
+        return [s.touchAction, s.userSelect]; })()""")
+    check(style == ["none", "none"], "the canvas's touch-action and selection: " + repr(style))
+    menu = evaluate(page, """(() => { const e = new MouseEvent('contextmenu', {bubbles: true,
+        cancelable: true}); Module.canvas.dispatchEvent(e); return e.defaultPrevented; })()""")
+    check(menu, "a long press on the canvas opens the context menu")
     close(chromium, page)
 
 
@@ -480,6 +509,7 @@ def main():
         step("installability")
         installable(chromium, server.base)
         desktop_keeps_letterbox(chromium, server.base)
+        zoom_and_touch(chromium, server.base)
         step("back during a game")
         back_during_a_game(chromium, server.base, work)
         step("sideways")
