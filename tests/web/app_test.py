@@ -381,11 +381,35 @@ def current_url(page):
     return history["entries"][history["currentIndex"]]["url"]
 
 
-def back_during_a_game(chromium, base, work):
-    """Back during a game asks first and loses nothing; on the title back leaves at once."""
-    page = launch(chromium, base)
+def wrong_answer_waits(page, game):
+    """A wrong answer to the first question: its result is due 1200 ms of game time later."""
     press_named(page, "Start")
     wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
+    return game.bank[f"one_answer_{game.right[0] % 4 + 1}"]
+
+
+def check_paused(page, what):
+    """The wrong answer's result does not come while the game is held."""
+    page.pump(2.5)
+    check("scene.enter next" not in events(trace_of(page)), "the game went on " + what)
+
+
+def check_result_in_game_time(page, what):
+    """Let go, the result comes 1200 ms of game time after "WRONG!", however long it was held."""
+    page.wait_for(lambda _: "scene.enter next" in events(trace_of(page)), 5, "the game going on")
+    trace = trace_of(page)
+    wrong = next(int(l.split()[0]) for l in trace if l.split()[1:3] == ["text", "wrongText"])
+    result = next(int(l.split()[0]) for l in trace if l.split()[1:] == ["scene.request", "next"])
+    check(1200 <= result - wrong < 1400,
+          f"{what}: the result came {result - wrong} ms of game time after WRONG!")
+
+
+def back_during_a_game(chromium, base, work, game):
+    """Back during a game asks first, pausing it, and loses nothing; on the title back leaves
+    at once."""
+    page = launch(chromium, base)
+    press_named(page, wrong_answer_waits(page, game))
+    wait_until(page, lambda: "WRONG!" in spoken(page), 5, "WRONG! read")
     before = len(console_lines(page, "log"))
 
     def go_back():
@@ -402,10 +426,9 @@ def back_during_a_game(chromium, base, work):
     check(not evaluate(page, "document.getElementById('leave').hidden"), "back asked nothing")
     shot(page, os.path.join(work, "leave-412x915.png"))
     check(len(console_lines(page, "log")) == before, "back started the game again")
-    check("scene.enter next" not in events(trace_of(page)), "the game moved on")
+    check_paused(page, "while asking")
     press_named(page, "Keep playing")
-    press_named(page, game_answer_words(page))
-    page.wait_for(lambda _: "scene.enter next" in events(trace_of(page)), 10, "the game going on")
+    check_result_in_game_time(page, "back")
 
     go_back()
     press_named(page, "Leave")
@@ -425,11 +448,8 @@ def back_during_a_game(chromium, base, work):
 def sideways(chromium, base, work, game):
     """A phone turned to landscape: the prompt covers the game, which waits until portrait."""
     page = launch(chromium, base)
-    press_named(page, "Start")
-    wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
     # A wrong answer, by a finger on the canvas where its button lies: the mirror follows.
-    words = game.bank[f"one_answer_{game.right[0] % 4 + 1}"]
-    touch(page, *centre_of(page, words))
+    touch(page, *centre_of(page, wrong_answer_waits(page, game)))
     wait_until(page, lambda: "WRONG!" in spoken(page), 5, "WRONG! read after a touch")
     check(buttons(page) == ["Hint"], "after the answer the mirror offers " + repr(buttons(page)))
 
@@ -438,21 +458,14 @@ def sideways(chromium, base, work, game):
                   deviceScaleFactor=1, mobile=True,
                   screenOrientation={"type": kind, "angle": angle})
     turn(PHONE[1], PHONE[0], "landscapePrimary", 90)
-    page.pump(3)
+    page.pump(0.5)
     check(not evaluate(page, "document.getElementById('turn').hidden"), "no prompt sideways")
     grid = shot(page, os.path.join(work, "sideways-915x412.png"))
     check(max(max(row) for row in grid) > 200, "the prompt shows nothing")
-    got = events(trace_of(page))
-    check("scene.enter next" not in got, "the game went on sideways: " + repr(got[-5:]))
+    check_paused(page, "sideways")
     turn(PHONE[0], PHONE[1], "portraitPrimary", 0)
-    page.wait_for(lambda _: "scene.enter next" in events(trace_of(page)), 5,
-                  "the game going on upright")
+    check_result_in_game_time(page, "sideways")
     check(evaluate(page, "document.getElementById('turn').hidden"), "the prompt stayed")
-    trace = trace_of(page)
-    times = {line.split(" ", 1)[1]: int(line.split()[0]) for line in trace}
-    wrong = next(int(l.split()[0]) for l in trace if l.split()[1:3] == ["text", "wrongText"])
-    waited = times["scene.request next"] - wrong
-    check(1200 <= waited < 1400, f"the result came {waited} ms of game time after WRONG!")
     close(chromium, page)
 
 
@@ -511,7 +524,7 @@ def main():
         desktop_keeps_letterbox(chromium, server.base)
         zoom_and_touch(chromium, server.base)
         step("back during a game")
-        back_during_a_game(chromium, server.base, work)
+        back_during_a_game(chromium, server.base, work, game)
         step("sideways")
         sideways(chromium, server.base, work, game)
         step("a whole game through the accessibility tree")
