@@ -9,9 +9,12 @@ const SCALES = @SCALES@;  // the images, by scale
 const CACHE = 'tavin-' + VERSION;
 const SETTINGS = 'tavin-page';  // what the page told: its scale, kept across versions
 
+// A name with its content's hash is the same file wherever it comes from, the HTTP cache
+// included (the page has usually fetched it already); any other name is fetched past that cache,
+// which may hold an older copy.
+const HASHED = /\.[0-9a-f]{8,}\.[A-Za-z0-9]+$/;
 function reloaded(files) {
-  // Past the HTTP cache: a name without a content hash may hold an older copy there.
-  return files.map((file) => new Request(file, {cache: 'reload'}));
+  return files.map((file) => HASHED.test(file) ? file : new Request(file, {cache: 'reload'}));
 }
 
 async function keptScale() {
