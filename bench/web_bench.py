@@ -74,12 +74,22 @@ def evaluate(page, expression, timeout=30):
     return reply["result"].get("value")
 
 
-# Counts animation-frame requests, and keeps long tasks, from the page's first script on.
+# Counts animation-frame requests and times their callbacks (the game's own work in a frame),
+# and keeps long tasks (the callback and the browser's painting), from the first script on.
 COUNTERS = """
 window.__frames = 0;
+window.__callbacks = [];
 (function () {
   var ask = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = function (f) { window.__frames++; return ask(f); };
+  window.requestAnimationFrame = function (f) {
+    window.__frames++;
+    return ask(function (t) {
+      var start = performance.now();
+      f(t);
+      var took = performance.now() - start;
+      if (took > 20) window.__callbacks.push([start, took]);
+    });
+  };
   window.__long = [];
   try {
     new PerformanceObserver(function (list) {
@@ -259,10 +269,13 @@ def whole_game(chromium, base, points):
           retry=lambda: touch(page, (w / 2, h - 130)))
     page.pump(1)
     result["memory_game"] = memory(page)
+    result["decodes"] = json.loads(evaluate(page, "JSON.stringify(TavinAssets.decodes)"))
     result["bytes_game"] = json.loads(bytes_fetched(page))
     tasks = evaluate(page, "JSON.stringify(window.__long)")
     result["long_tasks"] = [t for t in json.loads(tasks) if t[0] > shown]
     result["long_tasks_before_title"] = [t for t in json.loads(tasks) if t[0] <= shown]
+    callbacks = json.loads(evaluate(page, "JSON.stringify(window.__callbacks)"))
+    result["callbacks"] = [t for t in callbacks if t[0] > shown]
     page.close()
     return result
 
@@ -363,6 +376,10 @@ def main():
     rows.append(("longest main-thread task after the first title frame, whole game",
                  f"{longest:.0f} ms ({len(played['long_tasks'])} over 50 ms)" if longest
                  else "none over 50 ms", "—", f"<= 50 ms: {verdict(longest <= 50)}"))
+    own = sorted((t[1] for t in played["callbacks"]), reverse=True)
+    rows.append(("of which the game's own frame (its animation-frame callback), longest",
+                 f"{own[0]:.0f} ms ({sum(1 for t in own if t > 50)} over 50 ms)" if own
+                 else "none over 20 ms", "—", f"<= 50 ms: {verdict(not own or own[0] <= 50)}"))
     for name in ("title", "question"):
         cpu, frames = played["idle_" + name]
         rows.append((f"renderer CPU, idle 10 s on the {name}",
@@ -387,6 +404,8 @@ def main():
     print(f"cold runs, game: {[round(x) for x in cold['game']]}; floor: "
           f"{[round(x) for x in cold['floor']]}")
     print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
+    print(f"long tasks after it (start ms, duration ms): {played['long_tasks']}")
+    print(f"images decoded in the whole game, by file: {played['decodes']}")
 
 
 if __name__ == "__main__":

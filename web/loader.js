@@ -94,11 +94,13 @@ var TavinAssets = (function () {
     scale: scale,
     scripted: script !== null,
     filesRead: filesRead,
+    decodes: {},  // by file: how often it was decoded (for bench/web)
     wake: function () {},  // set by web/pre.js: the game looks again
     request: function (name) {
       var image = images[name];
       if (!image) return 2;
       if (image.state === 0 && !image.decoding) {
+        api.decodes[name] = (api.decodes[name] || 0) + 1;
         var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
           return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
         });

@@ -83,17 +83,19 @@ void DrawVisitor::visit(const Image& image) {
   const Transform t = transform_.then(image.localTransform());
   const SDL_FRect dest = pixelRect(t, {}, image.size());
   const bool linear = image.filter() == ImageFilter::Linear;
-  // The image's own opacity is in its texture; only the groups' (a fade) is applied here.
+  // The image's own opacity is in its texture (where the renderer bakes it); only the groups'
+  // (a fade) is applied here.
+  const bool baked = images_.bakesOpacity();
   const int opacity = channel(image.alpha());
   SDL_Texture* texture = images_.get(
       image.file(), {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
-      linear, opacity);
+      linear, baked ? opacity : 255);
   if (!texture) return;
   // Textures are shared between images of the same file, so the mode is set per draw.
   SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const bool solid = alpha_ >= 1 && opacity == 255 && images_.opaque(image.file());
   SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  drawTexture(renderer_, texture, dest, t, image.tint(), alpha_);
+  drawTexture(renderer_, texture, dest, t, image.tint(), baked ? alpha_ : alpha);
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {

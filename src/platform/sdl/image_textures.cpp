@@ -192,7 +192,7 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
     // At the file's own size: the renderer samples it down, and the page's files are cut to
     // the screens they are for.
     PixelSize size;
-    SDL_Texture* texture = browser_->texture(renderer_, file, opacity, size);
+    SDL_Texture* texture = browser_->texture(renderer_, file, size);
     if (!texture) {
       if (reported_.insert(file).second) std::cerr << "cannot load image " << file << '\n';
       return {};

@@ -25,7 +25,9 @@ std::string hiResName(const std::string& file);
 // pixels it covers, so that each frame copies rather than resamples it (and it takes less
 // memory); shown larger later (a button that grows), it is loaded again at the new size. An
 // image's own opacity (the faint photo behind a question) is made part of its texture, so that
-// a still frame copies it without modulating every pixel. A file that cannot be loaded is
+// a still frame copies it without modulating every pixel. In a page that plays, the browser
+// decodes the files instead (BrowserImages): each is one texture at its own size, drawn faint
+// by the GPU, and a frame waits until its files are decoded. A file that cannot be loaded is
 // reported once and drawn as nothing. Only regular files up to kMaxImageBytes are read, and
 // an image wider or taller than the renderer's texture limit (or kMaxImageSide) is refused; a
 // "@2x" file that cannot be used gives way to the plain one.
@@ -42,6 +44,9 @@ class ImageTextures {
   void prepare(const std::set<std::string>& files);
   // In a page the browser decodes the images and a frame waits for them.
   bool decodesAhead() const { return browser_ != nullptr; }
+  // An image's own opacity is made part of its texture (get's `opacity`); in a page it is
+  // not (one upload per file, the GPU fades it), and get takes 255.
+  bool bakesOpacity() const { return browser_ == nullptr; }
   // Every one of `files` can be drawn at once (decoded, or found unusable); starts decoding
   // those that cannot.
   bool ready(const std::set<std::string>& files);

@@ -62,14 +62,27 @@ SDL_Texture* ShapeTextures::make(PixelSize size, int radius, std::uint32_t argb)
   const double r = std::clamp(static_cast<double>(radius), 0.0, std::min(hw, hh));
   const double opacity = static_cast<double>(argb >> 24);
   const Uint32 rgb = argb & 0xFFFFFFu;
+  // Columns whose centres lie at least r + 1 inside both side edges all have the coverage
+  // of the row's middle (the distance there depends on the row alone): one value fills them,
+  // and only the columns near the sides are worked out pixel by pixel. A full-screen panel
+  // is millions of pixels.
+  const int inner = static_cast<int>(std::ceil(r + 0.5));
+  const int outer = static_cast<int>(std::floor(size.width - r - 1.5));
+  auto pixel = [&](int x, double py) {
+    const double a = coverage(x + 0.5 - hw, py, hw, hh, r);
+    return (static_cast<Uint32>(std::lround(a * opacity)) << 24) | rgb;
+  };
   for (int y = 0; y < size.height; ++y) {
     auto* row =
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
     const double py = y + 0.5 - hh;
-    for (int x = 0; x < size.width; ++x) {
-      const double a = coverage(x + 0.5 - hw, py, hw, hh, r);
-      row[x] = (static_cast<Uint32>(std::lround(a * opacity)) << 24) | rgb;
+    if (inner > outer) {
+      for (int x = 0; x < size.width; ++x) row[x] = pixel(x, py);
+      continue;
     }
+    for (int x = 0; x < inner; ++x) row[x] = pixel(x, py);
+    std::fill(row + inner, row + outer + 1, pixel(inner, py));
+    for (int x = outer + 1; x < size.width; ++x) row[x] = pixel(x, py);
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);

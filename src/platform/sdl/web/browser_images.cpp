@@ -22,20 +22,10 @@ EM_JS(int, imageSide, (const char* file, int height), {
   return bitmap ? (height ? bitmap.height : bitmap.width) : 0;
 });
 
-// Into the texture bound now, straight alpha as the renderer blends; a faint image is drawn
-// faint once, on a canvas.
-EM_JS(int, uploadImage, (const char* file, int opacity), {
+// Into the texture bound now, straight alpha as the renderer blends.
+EM_JS(int, uploadImage, (const char* file), {
   var source = TavinAssets.bitmap(UTF8ToString(file));
   if (!source) return 0;
-  if (opacity < 255) {
-    var canvas = document.createElement('canvas');
-    canvas.width = source.width;
-    canvas.height = source.height;
-    var context = canvas.getContext('2d');
-    context.globalAlpha = opacity / 255;
-    context.drawImage(source, 0, 0);
-    source = canvas;
-  }
   GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
   GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, source);
   return 1;
@@ -58,7 +48,7 @@ BrowserImages::State BrowserImages::request(const std::string& file) {
   return state == 1 ? State::ready : state == 2 ? State::failed : State::decoding;
 }
 
-SDL_Texture* BrowserImages::texture(SDL_Renderer* renderer, const std::string& file, int opacity,
+SDL_Texture* BrowserImages::texture(SDL_Renderer* renderer, const std::string& file,
                                     PixelSize& size) {
   size = {imageSide(file.c_str(), 0), imageSide(file.c_str(), 1)};
   if (size.width <= 0 || size.height <= 0) return nullptr;
@@ -70,7 +60,7 @@ SDL_Texture* BrowserImages::texture(SDL_Renderer* renderer, const std::string& f
     SDL_DestroyTexture(texture);
     return nullptr;
   }
-  const int uploaded = uploadImage(file.c_str(), opacity);
+  const int uploaded = uploadImage(file.c_str());
   SDL_GL_UnbindTexture(texture);
   if (!uploaded) {
     SDL_DestroyTexture(texture);

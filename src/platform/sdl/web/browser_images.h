@@ -26,10 +26,9 @@ class BrowserImages {
   // Starts decoding `file` (as the game names it: "env1.jpg") unless it is decoded or under
   // way; its state now. A file that has not arrived is decoded once it has.
   State request(const std::string& file);
-  // The decoded `file` as a texture, its own opacity (0..255) made part of it, its size in
-  // `size`; null if it cannot be made. The caller owns the texture.
-  SDL_Texture* texture(SDL_Renderer* renderer, const std::string& file, int opacity,
-                       PixelSize& size);
+  // The decoded `file` as a texture, its size in `size`; null if it cannot be made. The
+  // caller owns the texture.
+  SDL_Texture* texture(SDL_Renderer* renderer, const std::string& file, PixelSize& size);
   // Lets go of the bitmaps of requested files not in `live`.
   void keepOnly(const std::set<std::string>& live);
 
