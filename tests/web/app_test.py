@@ -250,7 +250,7 @@ def whole_game(page, game, press, how):
     for n in range(1, 51):
         question = game.question(n)
         wait_until(page, lambda: question in spoken(page), 15, f"{how}: question {n} read")
-        if n == 1 and press is press_by_keyboard:
+        if press is press_by_keyboard:
             first = game.bank[f"{number_word(n)}_answer_1"]
             wait_until(page, lambda: focused(page) == first, 5,
                        f"{how}: the focus on the first answer (on {focused(page)!r})")
