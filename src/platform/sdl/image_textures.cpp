@@ -12,6 +12,9 @@ namespace platform::sdl {
 
 namespace {
 
+// In a page, how many files that left the stage keep their textures.
+constexpr std::size_t kKeptOffStage = 5;
+
 // `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
 // it is not at least a tenth larger than that both ways. `image` may be replaced on the way
 // by its copy in the stretch's pixel format.
@@ -135,7 +138,19 @@ bool ImageTextures::opaque(const std::string& file) const {
   return found != textures_.end() && found->second.opaque;
 }
 
-void ImageTextures::keepOnly(const std::set<std::string>& live) {
+void ImageTextures::keepOnly(const std::set<std::string>& shown) {
+  std::set<std::string> live = shown;
+  if (browser_) {
+    for (const std::string& file : live_) {
+      if (shown.contains(file)) continue;
+      std::erase(recent_, file);
+      recent_.insert(recent_.begin(), file);
+    }
+    std::erase_if(recent_, [&shown](const std::string& file) { return shown.contains(file); });
+    if (recent_.size() > kKeptOffStage) recent_.resize(kKeptOffStage);
+    live_ = shown;
+    live.insert(recent_.begin(), recent_.end());
+  }
   if (!decoder_->empty()) {
     std::set<std::filesystem::path> decoding;
     for (const std::string& file : live) decoding.insert(imageFilePath(assetDir_, file, hiRes_));

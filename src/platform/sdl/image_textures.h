@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/image_decoder.h"
 #include "platform/services/system_services.h"
@@ -56,8 +57,9 @@ class ImageTextures {
                    int opacity = 255);
   // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
   bool opaque(const std::string& file) const;
-  // Frees the textures of files not in `live` (no object on the stage shows them any more).
-  void keepOnly(const std::set<std::string>& live);
+  // Frees the textures of files not in `shown` (no object on the stage shows them any more;
+  // in a page, but for the last few to leave it).
+  void keepOnly(const std::set<std::string>& shown);
   // Forgets every texture (the render device was reset); they load again when next drawn.
   void clear();
   // How many textures are held (a file at each opacity it is shown at), for tests.
@@ -86,6 +88,12 @@ class ImageTextures {
   std::unique_ptr<BrowserImages> browser_;  // in a page that plays
   std::map<Key, Entry> textures_;
   std::set<std::string> reported_;
+  // In a page: the files on the stage at the last draw, and the last few to have left it
+  // (latest first), kept so that files a game shows screen after screen, every other screen
+  // (a question's buttons, the result's photo), are neither decoded nor uploaded again at
+  // every change.
+  std::set<std::string> live_;
+  std::vector<std::string> recent_;
 };
 
 }  // namespace platform::sdl
