@@ -60,3 +60,4 @@ add_custom_command(OUTPUT "${package_stamp}"
           ${CMAKE_SOURCE_DIR}/src/scenes/result_phrases.cpp
   COMMENT "Packaging the page's files")
 add_custom_target(web-package ALL DEPENDS "${package_stamp}")
+include(web/app.cmake) # manifest, icons, offline worker, gzip copies

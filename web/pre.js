@@ -120,7 +120,7 @@
     var context = Module.SDL2 && Module.SDL2.audioContext;
     if (context && context.state === 'suspended') context.resume();
   }
-  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+  ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function (type) {
     document.addEventListener(type, resumeSound, true);
   });
 

@@ -5,17 +5,15 @@ link in a new tab, and screenshots at a phone's size and in a landscape desktop 
 Usage: browser_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
 import base64
-import functools
-import http.server
 import json
 import math
 import os
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Chromium  # noqa: E402
+from web_server import WebServer  # noqa: E402
 
 PHONE = (412, 915)
 DESKTOP = (1280, 800)
@@ -29,21 +27,6 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
-
-
-def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".data": "application/octet-stream"}
-
-    def log_message(self, *args):
-        pass
 
 
 def console_lines(page, kind):
@@ -389,8 +372,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     work = os.environ.get("TAVIN_SCREENSHOT_DIR", work)
     os.makedirs(work, exist_ok=True)
-    server = serve(build)
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    server = WebServer(build)  # nginx, configured as for deployment
+    base = server.base
     chromium = Chromium()
     try:
         step("scripted run of the title")
@@ -409,7 +392,7 @@ def main():
         return 1
     finally:
         chromium.close()
-        server.shutdown()
+        server.stop()
     print("ok; screenshots in", work)
     return 0
 

@@ -8,6 +8,8 @@
 
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/web/screen_mirror.h"
 
 namespace platform::sdl {
 
@@ -19,9 +21,16 @@ using RealClock = std::chrono::steady_clock;
 // soon after it ends.
 constexpr std::chrono::milliseconds kSoundCheck{250};
 
+bool isShownAgain(const SDL_Event& event) {
+  return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                           event.window.event == SDL_WINDOWEVENT_RESTORED);
+}
+
 // A page is not closed by the game: requests to quit (Escape, the back key, the page going
-// away) never reach the queue.
-int dropQuitRequests(void*, SDL_Event* event) {
+// away) never reach the queue. While the page holds the game, it stays paused when the tab
+// comes back.
+int dropQuitRequests(void* held, SDL_Event* event) {
+  if (*static_cast<const bool*>(held) && isShownAgain(*event)) return 0;
   switch (event->type) {
     case SDL_QUIT:
       return 0;
@@ -64,11 +73,13 @@ class BrowserLoop {
  public:
   BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
       : loop_(engine, window, renderer, audio),
+        window_(window),
         audio_(audio),
+        mirror_(engine),
         period_(std::chrono::duration_cast<RealClock::duration>(
             std::chrono::duration<double>(1.0 / std::max(1, engine.config.framesPerSecond)))),
         next_(RealClock::now()) {
-    SDL_SetEventFilter(&dropQuitRequests, nullptr);
+    SDL_SetEventFilter(&dropQuitRequests, &held_);
     SDL_AddEventWatch(&BrowserLoop::watch, this);
     showLoop(this);
   }
@@ -81,15 +92,33 @@ class BrowserLoop {
     emscripten_resume_main_loop();
   }
 
+  ScreenMirror& mirror() { return mirror_; }
+
+  // The page pauses the game (a phone turned sideways, a question before leaving) as a
+  // hidden tab does, and lets it go on; a hidden tab stays paused until it is shown.
+  void hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    const bool shown = (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_SHOWN) != 0;
+    if (!held && !shown) return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = held ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+    event.window.windowID = SDL_GetWindowID(window_.window());
+    SDL_PushEvent(&event);
+  }
+
  private:
   // Animation frames come faster than the game's frame rate: skip those before the next.
   void tick() {
     const RealClock::time_point now = RealClock::now();
     if (now < next_) return;
+    if (!held_) mirror_.tapRequested();
     if (loop_.step() && !shown_) {
       shown_ = true;
       titleShown();
     }
+    mirror_.publish();
     next_ = std::max(next_ + period_, now);
     const bool sounding = audio_.anyPlaying() && !hidden_;
     setSoundDevice(sounding);
@@ -138,7 +167,10 @@ class BrowserLoop {
   }
 
   FrameLoop loop_;
+  SdlWindow& window_;
   SdlAudio& audio_;
+  ScreenMirror mirror_;
+  bool held_ = false;
   RealClock::duration period_;
   RealClock::time_point next_;
   bool shown_ = false;
@@ -152,6 +184,9 @@ class BrowserLoop {
 
 int runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio) {
   auto* loop = new BrowserLoop(engine, window, renderer, audio);  // lives as long as the page
+  EM_ASM({
+    if (Module.onGameLoop) Module.onGameLoop();
+  });
   emscripten_set_main_loop_arg(&BrowserLoop::tick, loop, 0, 1);
   return 0;  // not reached
 }
@@ -161,4 +196,16 @@ int runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, Sdl
 // The page's loader calls this when an image it was decoding is ready (web/pre.js).
 extern "C" EMSCRIPTEN_KEEPALIVE void tavin_wake(void* loop) {
   static_cast<platform::sdl::BrowserLoop*>(loop)->wake();
+}
+
+// The page's mirror of the screen taps a target through this (web/app.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void loop_tap_target(void* loop, int summary, int index) {
+  auto* self = static_cast<platform::sdl::BrowserLoop*>(loop);
+  self->mirror().requestTap(summary, index);
+  self->wake();
+}
+
+// The page holds the game (a phone turned sideways, a question before leaving) and lets go.
+extern "C" EMSCRIPTEN_KEEPALIVE void loop_hold(void* loop, int held) {
+  static_cast<platform::sdl::BrowserLoop*>(loop)->hold(held != 0);
 }

@@ -1,0 +1,86 @@
+#include "platform/display/stage_summary.h"
+
+#include "platform/display/display_nodes.h"
+
+namespace platform {
+
+namespace {
+
+// Below this an object is not there for the eye.
+constexpr double kSeen = 0.05;
+// At least this, a shape hides what lies under it.
+constexpr double kOpaque = 0.99;
+
+Point centreOf(const Rect& r) {
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+struct Drawn {
+  const DisplayObject* object;
+  std::shared_ptr<DisplayObject> handle;
+  Rect bounds;
+};
+
+// Everything shown and seen, back to front as it is drawn.
+void collect(const Group& group, std::vector<Drawn>& out) {
+  for (const auto& child : group.children()) {
+    if (!child->isVisible() || child->worldAlpha() < kSeen) continue;
+    if (const auto* inner = dynamic_cast<const Group*>(child.get())) {
+      collect(*inner, out);
+    } else {
+      out.push_back({child.get(), child, child->contentBounds()});
+    }
+  }
+}
+
+bool hiddenLater(const std::vector<Drawn>& drawn, std::size_t index) {
+  const Point c = centreOf(drawn[index].bounds);
+  for (std::size_t k = index + 1; k < drawn.size(); ++k) {
+    const auto* shape = dynamic_cast<const RoundedRect*>(drawn[k].object);
+    if (shape && shape->worldAlpha() >= kOpaque && drawn[k].bounds.contains(c)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+StageSummary summarize(const Stage& stage) {
+  StageSummary summary;
+  if (!stage.root().isVisible()) return summary;
+  std::vector<Drawn> drawn;
+  collect(stage.root(), drawn);
+
+  std::vector<const Text*> texts;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const auto* text = dynamic_cast<const Text*>(drawn[i].object);
+    if (!text || text->text().empty() || hiddenLater(drawn, i)) continue;
+    texts.push_back(text);
+    summary.texts.push_back(text->text());
+  }
+
+  for (const Drawn& d : drawn) {
+    if (d.object->name().empty() || !d.object->takesTouches()) continue;
+    if (dynamic_cast<const Text*>(d.object)) continue;  // a label, offered with its button
+    if (d.bounds.width <= 0 || d.bounds.height <= 0) continue;
+    TouchTarget target{d.object->name(), {}, d.bounds, centreOf(d.bounds), d.handle};
+    for (const Text* text : texts) {
+      if (!d.bounds.contains(centreOf(text->contentBounds()))) continue;
+      if (!target.label.empty()) target.label += ' ';
+      target.label += text->text();
+    }
+    if (reaches(stage, target)) summary.targets.push_back(std::move(target));
+  }
+  return summary;
+}
+
+bool reaches(const Stage& stage, const TouchTarget& target) {
+  const auto object = target.object.lock();
+  if (!object || !object->isShown() || !object->takesTouches()) return false;
+  const auto hit = stage.hitTest(target.centre);
+  if (hit == object) return true;
+  // A text over the button that takes touches for it.
+  const auto* text = dynamic_cast<const Text*>(hit.get());
+  return text && object->contentBounds().contains(centreOf(text->contentBounds()));
+}
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+// The page as an app around the game: the offline worker, a mirror of the screen for screen
+// readers and keyboards, the back button during a game, and the phone turned sideways.
+// The game tells what its screen shows through Module.onScreen (src/platform/sdl/web/).
+(function () {
+  'use strict';
+  var params = new URLSearchParams(window.location.search);
+  var scripted = params.has('script');
+
+  // A new version of the files waits in the worker until no page of this one is open, so a
+  // game under way never changes; the next launch gets it. The worker is told this screen's
+  // image scale, and Module.offline settles once those images are cached too.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').then(function () {
+        return navigator.serviceWorker.ready;
+      }).then(function (registration) {
+        if (scripted || typeof TavinAssets === 'undefined') return;
+        var channel = new MessageChannel();
+        Module.offline = new Promise(function (done) {
+          channel.port1.onmessage = function (event) { done(event.data); };
+        });
+        registration.active.postMessage({scale: TavinAssets.scale}, [channel.port2]);
+      }).catch(function (error) {
+        console.info('tavin: no offline copy:', String(error));
+      });
+    });
+  }
+  if (scripted) return;  // a scripted run takes no input and keeps no history
+
+  // Buttons drawn as pictures have no text object of their own: the words on the picture.
+  var PICTURE_WORDS = {start: 'Start', reviewButton: 'Rate this game', answer1: 'Next',
+                       hint: 'Hint'};
+  var TITLE = 'start';
+  // Screens that are all pictures.
+  var SCREEN_WORDS = {start: 'Tavin Trivia'};
+
+  var canvas = document.getElementById('canvas');
+  var mirror = document.getElementById('mirror');
+  var spoken = document.getElementById('spoken');
+  var controls = document.getElementById('controls');
+  var turn = document.getElementById('turn');
+  var leave = document.getElementById('leave');
+
+  // --- Holding the game: paused while the phone is sideways or the player is asked. ---
+  var holds = {};
+  function hold(reason, on) {
+    if (on) holds[reason] = true; else delete holds[reason];
+    var held = Object.keys(holds).length > 0;
+    mirror.inert = held;
+    if (Module.tavinLoop) Module._loop_hold(Module.tavinLoop, held ? 1 : 0);
+  }
+  Module.onGameLoop = function () { hold('', false); };  // what holds it already
+
+  var sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
+  function turned() {
+    turn.hidden = !sideways.matches;
+    hold('turned', sideways.matches);
+  }
+  sideways.addEventListener('change', turned);
+  turned();
+
+  // --- The screen, mirrored. ---
+  var screen = {scene: '', texts: [], targets: [], busy: true, size: [1, 1]};
+  var summary = 0;
+  var tapped = false;      // a tap asked for; no second one until the game has answered
+  var answered = false;    // this question's answer given: the others would be ignored
+  var buttons = [];        // the buttons shown, in the order of the game's targets
+  var refocus = false;     // the focused button went: the next one shown takes the focus
+
+  Module.onScreen = function (json) {
+    var message = JSON.parse(json);
+    var before = screen;
+    summary = message.summary;
+    screen = message.screen;
+    tapped = false;
+    if (screen.scene !== before.scene) answered = false;
+    if (screen.texts.indexOf('WRONG!') >= 0) answered = true;
+    if (!screen.busy) speak(before);
+    showButtons(screen.scene !== before.scene || before.busy);
+    backEntry();
+  };
+
+  // A new screen is read whole; on the same screen, only what came since.
+  var heard = {scene: '', texts: []};
+  function speak() {
+    var fresh;
+    if (screen.scene !== heard.scene) {
+      fresh = screen.texts.slice();
+    } else {
+      var left = heard.texts.slice();
+      fresh = screen.texts.filter(function (t) {
+        var k = left.indexOf(t);
+        if (k < 0) return true;
+        left.splice(k, 1);
+        return false;
+      });
+    }
+    if (screen.scene !== heard.scene && SCREEN_WORDS[screen.scene]) fresh.unshift(SCREEN_WORDS[screen.scene]);
+    heard = {scene: screen.scene, texts: screen.texts.slice()};
+    if (fresh.length) spoken.textContent = fresh.join('\n');
+  }
+
+  function offered(target) {
+    if (screen.busy || tapped) return false;
+    // Once the question has its answer, a tap on another is ignored by the game.
+    return !(answered && /^ques/.test(screen.scene) && /^answer\d$/.test(target.name) &&
+             target.label);
+  }
+
+  // Content units to the page's pixels: the game's content fits the canvas, centred.
+  function placer() {
+    var r = canvas.getBoundingClientRect();
+    var s = Math.min(r.width / screen.size[0], r.height / screen.size[1]);
+    var x0 = r.left + (r.width - screen.size[0] * s) / 2, y0 = r.top + (r.height - screen.size[1] * s) / 2;
+    return function (button, box) {
+      button.style.left = (x0 + box[0] * s) + 'px';
+      button.style.top = (y0 + box[1] * s) + 'px';
+      button.style.width = (box[2] * s) + 'px';
+      button.style.height = (box[3] * s) + 'px';
+    };
+  }
+
+  function showButtons(newScreen) {
+    var place = placer();
+    var hadFocus = controls.contains(document.activeElement);
+    var kept = {};
+    var next = [];
+    screen.targets.forEach(function (target, index) {
+      if (!offered(target)) return;
+      var words = target.label || PICTURE_WORDS[target.name] || target.name;
+      var key = target.name + '\n' + words;
+      var button = null;
+      for (var i = 0; i < buttons.length; i++) {
+        if (buttons[i].key === key && !kept[i]) { button = buttons[i]; kept[i] = true; break; }
+      }
+      if (!button) {
+        button = document.createElement('button');
+        button.type = 'button';
+        button.key = key;
+        button.textContent = words;
+        button.addEventListener('click', activate);
+      }
+      button.index = index;
+      place(button, target.box);
+      next.push(button);
+    });
+    buttons.forEach(function (b, i) { if (!kept[i]) b.remove(); });
+    next.forEach(function (b) { controls.appendChild(b); });  // in the game's order
+    buttons = next;
+    if (hadFocus && !controls.contains(document.activeElement)) refocus = true;
+    if (!buttons.length) return;
+    var question = buttons.filter(function (b) { return b.key.indexOf('answer1\n') === 0; })[0];
+    var free = !document.activeElement || document.activeElement === document.body;
+    if (newScreen && /^ques/.test(screen.scene) && question) {
+      question.focus();
+      refocus = false;
+    } else if (refocus && free) {
+      buttons[0].focus();
+      refocus = false;
+    }
+  }
+
+  function activate(event) {
+    var button = event.currentTarget;
+    if (tapped || !Module.tavinLoop || Object.keys(holds).length) return;
+    tapped = true;
+    if (/^ques/.test(screen.scene) && /^answer\d$/.test(button.key.split('\n')[0])) answered = true;
+    Module._loop_tap_target(Module.tavinLoop, summary, button.index);
+  }
+
+  window.addEventListener('resize', function () {
+    var place = placer();
+    buttons.forEach(function (b) { place(b, screen.targets[b.index].box); });
+  });
+
+  // --- Back during a game: one history entry for the game; back asks before leaving. ---
+  var entry = false;      // the game's history entry is there
+  var leaving = false;    // a back of our own, not the player's
+  function backEntry() {
+    if (screen.busy) return;
+    var playing = screen.scene !== TITLE && screen.scene !== '';
+    if (playing && !entry) {
+      history.pushState({game: true}, '');
+      entry = true;
+    } else if (!playing && entry && history.state && history.state.game) {
+      entry = false;
+      leaving = true;
+      history.back();  // the title again: back leaves the page as usual
+    }
+  }
+  window.addEventListener('popstate', function () {
+    if (leaving) { leaving = false; return; }
+    if (!entry || (history.state && history.state.game)) return;
+    entry = false;
+    leave.hidden = false;
+    hold('leave', true);
+    document.getElementById('stay').focus();
+  });
+  document.getElementById('stay').addEventListener('click', function () {
+    leave.hidden = true;
+    hold('leave', false);
+    history.pushState({game: true}, '');
+    entry = true;
+    if (buttons.length) buttons[0].focus();
+  });
+  document.getElementById('go').addEventListener('click', function () {
+    history.back();
+    // Nothing before the game in this tab (an installed app, a link opened anew): the game is
+    // left for the title.
+    setTimeout(function () { location.replace(location.href); }, 1000);
+  });
+  leave.addEventListener('keydown', function (e) {
+    if (e.key === 'Escape') document.getElementById('stay').click();
+  });
+})();

@@ -1,0 +1,90 @@
+"""Finishes build-web/ for serving, after web/package.py: writes sw.js with the files the page
+needs (from assets.json, and the page's own), their images by scale and a version that changes
+with any of them; then a gzip copy beside every file whose brotli copy the packaging made (and
+both for the page's own files), for servers that send them as they are.
+
+Usage: offline.py BUILD_WEB_DIR SW_TEMPLATE APP_FILE..."""
+
+import gzip
+import hashlib
+import json
+import os
+import subprocess
+import sys
+
+# Already compressed: another pass gains nothing.
+PACKED = (".png", ".jpg", ".webp", ".mp3", ".woff2", ".gz", ".br")
+
+
+def precache(root, app_files):
+    """The files every page needs, and the images by scale; a player never fetches the
+    `script` phase (scripted runs only)."""
+    entries = json.load(open(os.path.join(root, "assets.json")))["files"]
+    files = ["index.html"] + sorted(app_files)
+    scales = {}
+    for entry in entries:
+        if entry["phase"] == "script":
+            continue
+        if entry["kind"] == "image":
+            scales.setdefault(entry["scale"], []).append(entry["url"])
+        else:
+            files.append(entry["url"])
+    return files, {scale: sorted(urls) for scale, urls in sorted(scales.items())}
+
+
+def write_if_changed(path, data):
+    if os.path.exists(path) and open(path, "rb").read() == data:
+        return
+    with open(path + ".tmp", "wb") as f:
+        f.write(data)
+    os.replace(path + ".tmp", path)
+
+
+def compress(path, brotli_too):
+    """path.gz (and path.br), when older than path and smaller than it."""
+    if path.endswith(PACKED):
+        return
+    data = open(path, "rb").read()
+    kinds = [(".gz", lambda: gzip.compress(data, 9, mtime=0))]
+    if brotli_too:
+        kinds.append((".br", lambda: subprocess.run(["brotli", "-c", "-q", "11", path],
+                                                    check=True, capture_output=True).stdout))
+    for suffix, make in kinds:
+        out = path + suffix
+        if os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(path):
+            continue
+        packed = make()
+        if len(packed) < 0.95 * len(data):
+            write_if_changed(out, packed)
+            os.utime(out)
+        elif os.path.exists(out):
+            os.remove(out)
+
+
+def main():
+    root, template, *app_files = sys.argv[1:]
+    app_files = [os.path.basename(f) for f in app_files]
+    files, scales = precache(root, app_files)
+    version = hashlib.sha256()
+    for path in files + [u for urls in scales.values() for u in urls]:
+        version.update(path.encode() + b"\0" + open(os.path.join(root, path), "rb").read())
+    worker = (open(template).read().replace("@VERSION@", version.hexdigest()[:16])
+              .replace("@FILES@", json.dumps(files)).replace("@SCALES@", json.dumps(scales)))
+    sw = os.path.join(root, "sw.js")
+    write_if_changed(sw, worker.encode())
+    for name in app_files + ["sw.js"]:
+        compress(os.path.join(root, name), brotli_too=True)
+    # Beside every brotli copy the packaging made, a gzip copy; none for a file gone since.
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            if name.endswith(".br") and name[:-3] not in app_files + ["sw.js"]:
+                if os.path.exists(path[:-3]):
+                    compress(path[:-3], brotli_too=False)
+            elif name.endswith(".gz") and not os.path.exists(path[:-3]):
+                os.remove(path)
+    os.utime(sw)  # the build's mark that this step is done
+
+
+if __name__ == "__main__":
+    main()
