@@ -9,9 +9,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_test import (PHONE, START_TIMEOUT, Failure, check, console_lines,  # noqa: E402
-                          content_to_page, events, exceptions, load, open_page, serve, step,
+                          content_to_page, events, exceptions, load, open_page, step,
                           touch, trace_of, wait_for_stable_frame)
 from devtools import Chromium  # noqa: E402
+from web_server import WebServer  # noqa: E402
 
 
 def storage_warnings(page):
@@ -108,8 +109,8 @@ def indexed_db_missing(chromium, base, taps):
 
 
 def main():
-    server = serve(sys.argv[1])
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    server = WebServer(sys.argv[1])  # nginx, configured as for deployment
+    base = server.base
     chromium = Chromium()
     try:
         step("where the buttons are")
@@ -123,7 +124,7 @@ def main():
         return 1
     finally:
         chromium.close()
-        server.shutdown()
+        server.stop()
     print("ok")
     return 0
 

@@ -24,7 +24,7 @@ struct Drawn {
 // Everything shown and seen, back to front as it is drawn.
 void collect(const Group& group, std::vector<Drawn>& out) {
   for (const auto& child : group.children()) {
-    if (!child->isVisible() || child->worldAlpha() < kSeen) continue;
+    if (!child->isVisible() || child->visibility().alpha < kSeen) continue;
     if (const auto* inner = dynamic_cast<const Group*>(child.get())) {
       collect(*inner, out);
     } else {
@@ -37,7 +37,7 @@ bool hiddenLater(const std::vector<Drawn>& drawn, std::size_t index) {
   const Point c = centreOf(drawn[index].bounds);
   for (std::size_t k = index + 1; k < drawn.size(); ++k) {
     const auto* shape = dynamic_cast<const RoundedRect*>(drawn[k].object);
-    if (shape && shape->worldAlpha() >= kOpaque && drawn[k].bounds.contains(c)) return true;
+    if (shape && shape->visibility().alpha >= kOpaque && drawn[k].bounds.contains(c)) return true;
   }
   return false;
 }
