@@ -35,9 +35,10 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/host-headers")
 
 # The page's code is downloaded before the title: optimised for size (its hot paths are the
-# libraries', built -O2), which makes the wasm about a tenth smaller.
-add_compile_options(-Os)
-add_link_options(-Os)
+# libraries', built -O2), which makes the wasm about a tenth smaller; the game's own code is
+# optimised whole at link time, which drops what no caller reaches (-Oz gains nothing more).
+add_compile_options(-Os -flto)
+add_link_options(-Os -flto)
 
 # emcc leaves C++ exceptions off unless asked; the game throws and catches them.
 add_compile_options(-fexceptions)

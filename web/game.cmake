@@ -44,6 +44,9 @@ target_link_options(tavin-trivia PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMALLOC=emmalloc # smaller than dlmalloc, and the page allocates little
   -sENVIRONMENT=web
+  # WebGL 1 is all the renderer uses: enabling every extension the browser offers took about
+  # 75 ms of the first task in headless Chromium.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sINVOKE_RUN=0 # web/pre.js starts main once the box folder is loaded
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   -sMINIFY_HTML=0)
