@@ -106,6 +106,9 @@ def open_page(chromium, slow=False):
     page.call("Page.enable")
     page.call("Network.enable")
     page.call("Network.setCacheDisabled", cacheDisabled=True)
+    # Every run is a first visit: the game's offline worker, installed by an earlier run,
+    # would otherwise answer from its cache (nothing on the wire, decoded sizes in the timing).
+    page.call("Network.setBypassServiceWorker", bypass=True)
     page.call("Emulation.setDeviceMetricsOverride", **PHONE)
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
     page.call("Page.addScriptToEvaluateOnNewDocument", source=COUNTERS)

@@ -367,15 +367,28 @@ def step(name):
 T0 = time.monotonic()
 
 
-def main():
-    build, source, work = sys.argv[1:4]
-    os.makedirs(work, exist_ok=True)
-    work = os.environ.get("TAVIN_SCREENSHOT_DIR", work)
-    os.makedirs(work, exist_ok=True)
-    server = WebServer(build)  # nginx, configured as for deployment
-    base = server.base
+def served_and_driven(build, run):
+    """Serves `build` through nginx as for deployment, starts Chromium and calls
+    run(chromium, base); 0 when it passes, 1 (after one FAIL line) when it does not."""
+    server = WebServer(build)
     chromium = Chromium()
     try:
+        run(chromium, server.base)
+    except (Failure, TimeoutError) as error:
+        print("FAIL:", error, file=sys.stderr)
+        return 1
+    finally:
+        chromium.close()
+        server.stop()
+    return 0
+
+
+def main():
+    build, source, work = sys.argv[1:4]
+    work = os.environ.get("TAVIN_SCREENSHOT_DIR", work)
+    os.makedirs(work, exist_ok=True)
+
+    def run(chromium, base):
         step("scripted run of the title")
         start = scripted_title(chromium, base)
         step("scripted whole games")
@@ -387,14 +400,11 @@ def main():
         mouse_and_store_link(chromium, base, source, work, start)
         step("desktop window")
         desktop_window(chromium, base, work, desktop)
-    except (Failure, TimeoutError) as error:
-        print("FAIL:", error, file=sys.stderr)
-        return 1
-    finally:
-        chromium.close()
-        server.stop()
-    print("ok; screenshots in", work)
-    return 0
+
+    status = served_and_driven(build, run)
+    if status == 0:
+        print("ok; screenshots in", work)
+    return status
 
 
 if __name__ == "__main__":

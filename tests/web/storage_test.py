@@ -8,11 +8,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import (PHONE, START_TIMEOUT, Failure, check, console_lines,  # noqa: E402
-                          content_to_page, events, exceptions, load, open_page, step,
-                          touch, trace_of, wait_for_stable_frame)
-from devtools import Chromium  # noqa: E402
-from web_server import WebServer  # noqa: E402
+from browser_test import (PHONE, START_TIMEOUT, check, console_lines,  # noqa: E402
+                          content_to_page, events, exceptions, load, open_page, served_and_driven,
+                          step, touch, trace_of, wait_for_stable_frame)
 
 
 def storage_warnings(page):
@@ -109,24 +107,18 @@ def indexed_db_missing(chromium, base, taps):
 
 
 def main():
-    server = WebServer(sys.argv[1])  # nginx, configured as for deployment
-    base = server.base
-    chromium = Chromium()
-    try:
+    def run(chromium, base):
         step("where the buttons are")
         taps = tap_points(chromium, base)
         step("a quota of one byte, then the quota back")
         quota_of_one_byte(chromium, base, taps)
         step("no IndexedDB")
         indexed_db_missing(chromium, base, taps)
-    except (Failure, TimeoutError) as error:
-        print("FAIL:", error, file=sys.stderr)
-        return 1
-    finally:
-        chromium.close()
-        server.stop()
-    print("ok")
-    return 0
+
+    status = served_and_driven(sys.argv[1], run)
+    if status == 0:
+        print("ok")
+    return status
 
 
 if __name__ == "__main__":
