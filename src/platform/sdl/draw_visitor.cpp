@@ -127,11 +127,9 @@ void DrawVisitor::visit(const RoundedRect& rect) {
   const PixelSize pixels{static_cast<int>(std::lround(dest.w)),
                          static_cast<int>(std::lround(dest.h))};
   const std::uint32_t argb = (std::uint32_t{channel(rect.alpha())} << 24) | packRgb(rect.tint());
-  if (SDL_Texture* shape =
-          shapes_.get(rect, pixels, static_cast<int>(std::lround(radiusPixels)), argb)) {
-    drawTexture(renderer_, shape, dest, t, kWhite, above_.alpha);
+  if (shapes_.draw(rect, dest, pixels, static_cast<int>(std::lround(radiusPixels)), argb,
+                   channel(above_.alpha)))
     return;
-  }
   const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), 2, 16);
   const Color& c = rect.tint();
   const SDL_Color color{channel(c.r), channel(c.g), channel(c.b), channel(alpha)};

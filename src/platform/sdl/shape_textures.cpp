@@ -21,18 +21,57 @@ double coverage(double x, double y, double hw, double hh, double r) {
   return std::clamp(0.5 - distance, 0.0, 1.0);
 }
 
+// The corners of a shape of radius `radius` fit in a square this many pixels a side, whose
+// middle row and column lie where the opacity no longer depends on the distance along an edge.
+int cornerPixels(int radius) {
+  return std::max(radius, 0) + 1;
+}
+
 }  // namespace
 
 ShapeTextures::~ShapeTextures() {
   clear();
 }
 
-SDL_Texture* ShapeTextures::get(const RoundedRect& owner, PixelSize size, int radius,
-                                std::uint32_t argb) {
-  if (size.width <= 0 || size.height <= 0) return nullptr;
+bool ShapeTextures::draw(const RoundedRect& owner, const SDL_FRect& dest, PixelSize size,
+                         int radius, std::uint32_t argb, std::uint8_t above) {
+  if (size.width <= 0 || size.height <= 0) return false;
+  const int radiusUsed = std::clamp(radius, 0, std::min(size.width, size.height) / 2);
+  const int corner = cornerPixels(radiusUsed);
+  const int side = 2 * corner + 1;
+  const bool sliced = size.width > side && size.height > side;
+  SDL_Texture* texture = get(owner, sliced ? Look{side, side, radiusUsed, argb}
+                                           : Look{size.width, size.height, radius, argb});
+  if (!texture) return false;
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, above);
+  // On whole pixels, the texture (or its corners) copied pixel for pixel; pieces placed by
+  // fractions would meet on a seam where a renderer rounds each one's own edges.
+  const int left = static_cast<int>(std::lround(dest.x));
+  const int top = static_cast<int>(std::lround(dest.y));
+  if (!sliced) {
+    const SDL_Rect whole{left, top, size.width, size.height};
+    SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+    return true;
+  }
+  // Source and destination edges of the three columns and three rows.
+  const int from[4] = {0, corner, corner + 1, side};
+  const int xs[4] = {left, left + corner, left + size.width - corner, left + size.width};
+  const int ys[4] = {top, top + corner, top + size.height - corner, top + size.height};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const SDL_Rect part{from[column], from[row], from[column + 1] - from[column],
+                          from[row + 1] - from[row]};
+      const SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      SDL_RenderCopy(renderer_, texture, &part, &to);
+    }
+  }
+  return true;
+}
+
+SDL_Texture* ShapeTextures::get(const RoundedRect& owner, const Look& look) {
   Owner key = owner.weak_from_this();
   if (key.expired()) return nullptr;
-  const Look look{size.width, size.height, radius, argb};
   const auto held = owners_.find(key);
   if (held == owners_.end() || held->second < look || look < held->second) {
     auto [shared, added] = textures_.try_emplace(look);
@@ -65,6 +104,14 @@ void ShapeTextures::keepOnly(const std::set<const RoundedRect*>& live) {
     release(it->second);
     it = owners_.erase(it);
   }
+}
+
+std::size_t ShapeTextures::pixelsHeld() const {
+  std::size_t pixels = 0;
+  for (const auto& [look, shared] : textures_) {
+    if (shared.texture) pixels += static_cast<std::size_t>(look.width) * look.height;
+  }
+  return pixels;
 }
 
 void ShapeTextures::clear() {

@@ -8,6 +8,7 @@
 
 #include "platform/services/system_services.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -18,10 +19,14 @@ class RoundedRect;
 
 namespace platform::sdl {
 
-// Rounded rectangles as anti-aliased textures at the pixel size they are shown at, in their
-// own colour and opacity; only the opacity of the groups above (a fade) is applied as they are
-// drawn. An unmodulated copy costs far less than filling the shape's triangles every frame,
-// above all in the software renderer.
+// Rounded rectangles as anti-aliased textures, in their own colour and opacity; only the
+// opacity of the groups above (a fade) is applied as they are drawn. Copies cost far less than
+// filling the shape's triangles every frame, above all in the software renderer.
+//
+// A shape's texture holds only its four corners around a middle row and column, and is drawn
+// in nine pieces, the middle ones stretched: inside its straight edges a rectangle's opacity
+// changes across the edge only. A full-screen panel is then a few thousand pixels to make and
+// upload, not millions. Shapes too small for that are one texture at their own size.
 //
 // A texture is keyed by what it is made from (size, radius, colour and opacity), so a change
 // of any of them shows in the next frame, and rectangles that look alike share one. Each
@@ -35,14 +40,18 @@ class ShapeTextures {
   ShapeTextures(const ShapeTextures&) = delete;
   ShapeTextures& operator=(const ShapeTextures&) = delete;
 
-  // Null when the texture cannot be made, or for a rectangle no shared_ptr owns (the caller
-  // then fills the triangles). `argb` is 0xAARRGGBB.
-  SDL_Texture* get(const RoundedRect& owner, PixelSize size, int radius, std::uint32_t argb);
+  // Draws `owner` over `dest` (pixels; `size` is `dest` rounded to whole pixels), `argb`
+  // 0xAARRGGBB, under the groups' opacity `above` (0-255). False, with nothing drawn, when no
+  // texture can be made or no shared_ptr owns the rectangle: the caller then fills the
+  // triangles.
+  bool draw(const RoundedRect& owner, const SDL_FRect& dest, PixelSize size, int radius,
+            std::uint32_t argb, std::uint8_t above);
   // Lets go of what rectangles not in `live` (gone from the stage) held.
   void keepOnly(const std::set<const RoundedRect*>& live);
   void clear();
-  // Textures held, for tests.
+  // Textures held, and their pixels, for tests.
   std::size_t size() const { return textures_.size(); }
+  std::size_t pixelsHeld() const;
 
  private:
   struct Look {
@@ -59,6 +68,7 @@ class ShapeTextures {
   };
   using Owner = std::weak_ptr<const DisplayObject>;
 
+  SDL_Texture* get(const RoundedRect& owner, const Look& look);
   SDL_Texture* make(const Look& look) const;
   void release(const Look& look);
 
