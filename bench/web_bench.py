@@ -342,6 +342,12 @@ def main():
         played = whole_game(chromium, game, points)
     finally:
         chromium.close()
+    step("a whole game by touch, compositing on the GPU")
+    chromium = Chromium(gpu=True)
+    try:
+        on_gpu = whole_game(chromium, game, points)
+    finally:
+        chromium.close()
     score = None
     if tool:
         step("Lighthouse")
@@ -375,14 +381,15 @@ def main():
                  f"{slow['game'] / 1000:.1f} s", f"{slow['floor'] / 1000:.1f} s",
                  f"{slow['game'] / slow['floor']:.1f} x; <= 2 x: "
                  f"{verdict(slow['game'] <= 2 * slow['floor'])}"))
-    longest = max((t[1] for t in played["long_tasks"]), default=0)
-    rows.append(("longest main-thread task after the first title frame, whole game",
-                 f"{longest:.0f} ms ({len(played['long_tasks'])} over 50 ms)" if longest
-                 else "none over 50 ms", "—", f"<= 50 ms: {verdict(longest <= 50)}"))
-    own = sorted((t[1] for t in played["callbacks"]), reverse=True)
-    rows.append(("of which the game's own frame (its animation-frame callback), longest",
-                 f"{own[0]:.0f} ms ({sum(1 for t in own if t > 50)} over 50 ms)" if own
-                 else "none over 20 ms", "—", f"<= 50 ms: {verdict(not own or own[0] <= 50)}"))
+    for run, how in ((played, "software compositing"), (on_gpu, "GPU compositing")):
+        longest = max((t[1] for t in run["long_tasks"]), default=0)
+        rows.append((f"longest main-thread task after the first title frame, whole game, {how}",
+                     f"{longest:.0f} ms ({len(run['long_tasks'])} over 50 ms)" if longest
+                     else "none over 50 ms", "—", f"<= 50 ms: {verdict(longest <= 50)}"))
+        own = sorted((t[1] for t in run["callbacks"]), reverse=True)
+        rows.append(("of which the game's own frame (its animation-frame callback), longest",
+                     f"{own[0]:.0f} ms ({sum(1 for t in own if t > 50)} over 50 ms)" if own
+                     else "none over 20 ms", "—", f"<= 50 ms: {verdict(not own or own[0] <= 50)}"))
     for name in ("title", "question"):
         cpu, frames = played["idle_" + name]
         rows.append((f"renderer CPU, idle 10 s on the {name}",
@@ -408,6 +415,7 @@ def main():
           f"{[round(x) for x in cold['floor']]}")
     print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
     print(f"long tasks after it (start ms, duration ms): {played['long_tasks']}")
+    print(f"the same, compositing on the GPU: {on_gpu['long_tasks']}")
     print(f"images decoded in the whole game, by file: {played['decodes']}")
 
 

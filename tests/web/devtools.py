@@ -140,10 +140,18 @@ class Chromium:
     FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync"]
 
-    def __init__(self, binary="/usr/bin/chromium"):
+    # Compositing on the GPU (SwiftShader's, through ANGLE), as a phone composits on its own:
+    # without it the compositor is software, and every frame of a WebGL canvas is read back on
+    # the page's main thread before it can be shown.
+    GPU_FLAGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+
+    def __init__(self, binary="/usr/bin/chromium", gpu=False):
         self.profile = tempfile.mkdtemp(prefix="tavin-chromium-")
+        flags = self.FLAGS
+        if gpu:
+            flags = [f for f in flags if f != "--disable-gpu"] + self.GPU_FLAGS
         # No name resolves but the local server's: a store link opened in a tab stays offline.
-        args = [binary, *self.FLAGS, f"--user-data-dir={self.profile}",
+        args = [binary, *flags, f"--user-data-dir={self.profile}",
                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
                 "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0"]
         if os.geteuid() == 0:
