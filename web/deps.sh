@@ -61,7 +61,7 @@ build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -D
   -DSDL_DUMMYAUDIO=OFF -DSDL_OFFSCREEN=OFF "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-# No HarfBuzz (a third of the wasm): the game writes Latin text only, which SDL_ttf lays out
+# No HarfBuzz (a fifth of the wasm): the game writes Latin text only, which SDL_ttf lays out
 # itself with FreeType's advances and kerning.
 build SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # The built-in decoder reads PNG and JPEG, which is all the game ships; no other format.
