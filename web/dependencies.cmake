@@ -14,9 +14,6 @@ find_package(SDL2 2.0.20 CONFIG REQUIRED)
 add_library(JPEG::JPEG INTERFACE IMPORTED)
 add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image CONFIG REQUIRED)
-# HarfBuzz's targets name Threads::Threads; the page runs one thread, and -pthread would turn
-# on emcc's shared-memory threads, so it stays empty.
-add_library(Threads::Threads INTERFACE IMPORTED)
 find_package(SDL2_ttf 2.0.18 CONFIG REQUIRED)
 find_package(SDL2_mixer 2.6 CONFIG REQUIRED)
 # A static-only install names its targets NAME-static.
@@ -34,9 +31,9 @@ file(CREATE_LINK "${json_dir}" "${CMAKE_BINARY_DIR}/host-headers/nlohmann" SYMBO
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/host-headers")
 
-# The page's code is downloaded before the title: optimised for size (its hot paths are the
-# libraries', built -O2), which makes the wasm about a tenth smaller; the game's own code is
-# optimised whole at link time, which drops what no caller reaches (-Oz gains nothing more).
+# The page's code is downloaded before the title: optimised for size, the game's own code
+# whole at link time with the libraries' (built as bitcode, web/deps.sh), which drops what no
+# caller reaches (-Oz gains nothing more).
 add_compile_options(-Os -flto)
 add_link_options(-Os -flto)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The recipe for the SDL family in WebAssembly: Debian's source packages of SDL2, FreeType,
-# HarfBuzz, SDL2_ttf, SDL2_image and SDL2_mixer, built static with Debian's emscripten and
-# installed into PREFIX. scripts/web keys its cache on a hash of this file, so any change
+# SDL2_ttf, SDL2_image and SDL2_mixer, built static with Debian's emscripten and installed
+# into PREFIX. scripts/web keys its cache on a hash of this file, so any change
 # here rebuilds. Usage: deps.sh WORKDIR PREFIX
 set -euo pipefail
 work="$1" prefix="$2"
@@ -17,7 +17,6 @@ cd "$work"
 sources=(
   "libsdl2 SDL2"
   "freetype freetype"
-  "harfbuzz harfbuzz"
   "libsdl2-ttf SDL2_ttf"
   "libsdl2-image SDL2_image"
   "libsdl2-mixer SDL2_mixer"
@@ -37,8 +36,11 @@ done
 common=(
   -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
-  # Optimise in the Release flags only: configure-time checks then link quickly at -O0.
-  "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+  # Optimise in the Release flags only: configure-time checks then link quickly at -O0. The
+  # libraries are downloaded before the title, so they are built for size, as bitcode that the
+  # game's link optimises with its own code and strips of what the game never reaches
+  # (-Oz saves under 1 % more).
+  "-DCMAKE_C_FLAGS_RELEASE=-Os -flto -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Os -flto -DNDEBUG"
 )
 build() {
   local dir="$1"
@@ -51,12 +53,17 @@ build() {
     { tail -n 30 "build-$dir.log" >&2; exit 1; }
 }
 
-build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Only what the page uses: video, events, audio, timers, files, the URL opener, and for
+# scripted runs the dummy video driver and the software renderer. No joystick, haptic, sensor,
+# power or locale, no disk, dummy-audio or offscreen drivers, no YUV or RLE surfaces.
+build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_DISKAUDIO=OFF \
+  -DSDL_DUMMYAUDIO=OFF -DSDL_OFFSCREEN=OFF "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF \
-  -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
-build SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+# No HarfBuzz (a fifth of the wasm): the game writes Latin text only, which SDL_ttf lays out
+# itself with FreeType's advances and kerning.
+build SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # The built-in decoder reads PNG and JPEG, which is all the game ships; no other format.
 build SDL2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \

@@ -1,5 +1,6 @@
 #include "platform/sdl/font_library.h"
 
+#include <SDL_rwops.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/files/bounded_read.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/system_fonts.h"
 
@@ -18,6 +20,8 @@ namespace {
 // Without any font file the layout still needs numbers: a rough average advance.
 constexpr double kFallbackAdvance = 0.5;
 constexpr double kFallbackLineHeight = 1.2;
+// The largest face file read: the game's are under 1 MB, the largest CJK faces about 20 MB.
+constexpr std::size_t kMaxFontFileBytes = 64u << 20;
 
 int pixelSizeFor(double size) {
   return std::max(1, static_cast<int>(std::lround(size)));
@@ -37,10 +41,14 @@ struct FontLibrary::Impl {
   std::vector<FontStandIn> standIns;
   FontMatcher matcher;
   std::map<std::string, std::string, std::less<>> files;
+  // Each face's file, read once and kept for every size opened from it: a size opened later
+  // then reads no file (in the browser every read is a call out to JavaScript).
+  std::map<std::string, std::string, std::less<>> faceBytes;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // file, pixel size, outline
   std::set<std::string> failed;
 
   std::string resolve(std::string_view font) const;
+  const std::string* bytesOf(const std::string& file);
   void warnOnce(const std::string& key, const std::string& message);
 };
 
@@ -55,6 +63,16 @@ std::string FontLibrary::Impl::resolve(std::string_view font) const {
               << match.file << '\n';
   }
   return match.file;
+}
+
+const std::string* FontLibrary::Impl::bytesOf(const std::string& file) {
+  if (const auto found = faceBytes.find(file); found != faceBytes.end()) return &found->second;
+  BoundedRead read = readBoundedFile(file, kMaxFontFileBytes);
+  if (read.problem != ReadProblem::none) {
+    warnOnce(file, "cannot open font " + file + ": " + describe(read.problem));
+    return nullptr;
+  }
+  return &faceBytes.emplace(file, std::move(read.bytes)).first->second;
 }
 
 void FontLibrary::Impl::warnOnce(const std::string& key, const std::string& message) {
@@ -90,8 +108,14 @@ void* FontLibrary::open(std::string_view font, int pixelSize, int outline) const
   if (file.empty()) return nullptr;
   const auto key = std::make_tuple(file, std::max(1, pixelSize), std::max(0, outline));
   if (const auto found = impl_->fonts.find(key); found != impl_->fonts.end()) return found->second;
-  TTF_Font* opened = TTF_OpenFont(file.c_str(), std::get<1>(key));
-  if (!opened) impl_->warnOnce(file, "cannot open font " + file + ": " + TTF_GetError());
+  TTF_Font* opened = nullptr;
+  if (const std::string* bytes = impl_->bytesOf(file)) {
+    // The font reads from the kept bytes, which outlive it (the destructor closes every font
+    // first); it owns only the small reader around them.
+    SDL_RWops* reader = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    opened = reader ? TTF_OpenFontRW(reader, 1, std::get<1>(key)) : nullptr;
+    if (!opened) impl_->warnOnce(file, "cannot open font " + file + ": " + TTF_GetError());
+  }
   // Set once on an instance of its own: changing a font's outline empties its glyph cache.
   if (opened && std::get<2>(key) > 0) TTF_SetFontOutline(opened, std::get<2>(key));
   impl_->fonts.emplace(key, opened);  // a failure is remembered too, so it is tried once
