@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "platform/scene/idle_work.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/stage_renderer.h"
 #include "platform/sdl/web/screen_mirror.h"
 
 namespace platform::sdl {
@@ -71,10 +74,13 @@ EM_JS(void, titleShown, (), {
 // resumes it.
 class BrowserLoop {
  public:
-  BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
+  BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+              std::vector<std::string> nextImages)
       : loop_(engine, window, renderer, audio),
         window_(window),
+        renderer_(renderer),
         audio_(audio),
+        nextImages_(std::move(nextImages)),
         mirror_(engine),
         period_(std::chrono::duration_cast<RealClock::duration>(
             std::chrono::duration<double>(1.0 / std::max(1, engine.config.framesPerSecond)))),
@@ -86,6 +92,8 @@ class BrowserLoop {
 
   static void tick(void* self) { static_cast<BrowserLoop*>(self)->tick(); }
   void wake() {
+    work_.wake();  // a decoded image, maybe one the work ahead waits for
+    queueWork();
     ++sleep_;  // a timer set before is stale
     if (!paused_) return;
     paused_ = false;
@@ -117,6 +125,7 @@ class BrowserLoop {
     if (loop_.step() && !shown_) {
       shown_ = true;
       titleShown();
+      planWork();
     }
     mirror_.publish();
     next_ = std::max(next_ + period_, now);
@@ -140,6 +149,28 @@ class BrowserLoop {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*idle).count();
     timer_ = ++sleep_;
     emscripten_async_call(&BrowserLoop::timerDue, this, static_cast<int>(ms));
+  }
+
+  // What the first frame did not need: the sound (the browser plays none before the first
+  // touch anyway; a sound played sooner is decoded then), the shader programs the next
+  // screen's draws use, then the next screen's textures.
+  void planWork() {
+    work_.add([this] { return audio_.loadPending() ? IdleWork::Step::more : IdleWork::Step::done; });
+    renderer_.addWarmUp(work_, nextImages_);
+    queueWork();
+  }
+
+  // One piece of the work ahead a task, queued behind what the browser has waiting.
+  void queueWork() {
+    if (workQueued_ || work_.empty() || work_.waiting()) return;
+    workQueued_ = true;
+    emscripten_set_immediate(&BrowserLoop::workDue, this);
+  }
+
+  static void workDue(void* self) {
+    auto* loop = static_cast<BrowserLoop*>(self);
+    loop->workQueued_ = false;
+    if (loop->work_.runOne()) loop->queueWork();
   }
 
   static void timerDue(void* self) {
@@ -168,7 +199,11 @@ class BrowserLoop {
 
   FrameLoop loop_;
   SdlWindow& window_;
+  StageRenderer& renderer_;
   SdlAudio& audio_;
+  std::vector<std::string> nextImages_;
+  IdleWork work_;
+  bool workQueued_ = false;
   ScreenMirror mirror_;
   bool held_ = false;
   RealClock::duration period_;
@@ -182,13 +217,15 @@ class BrowserLoop {
 
 }  // namespace
 
-int runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio) {
-  auto* loop = new BrowserLoop(engine, window, renderer, audio);  // lives as long as the page
+void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+                  const std::vector<std::string>& nextImages) {
+  // Lives as long as the page.
+  auto* loop = new BrowserLoop(engine, window, renderer, audio, nextImages);
   EM_ASM({
     if (Module.onGameLoop) Module.onGameLoop();
   });
-  emscripten_set_main_loop_arg(&BrowserLoop::tick, loop, 0, 1);
-  return 0;  // not reached
+  emscripten_set_main_loop_arg(&BrowserLoop::tick, loop, 0, 0);
+  BrowserLoop::tick(loop);  // the first frame now, not an animation frame later
 }
 
 }  // namespace platform::sdl
