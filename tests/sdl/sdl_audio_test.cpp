@@ -368,7 +368,7 @@ TEST(SdlAudioOpenedLater, LoadsAtOnceAndOpensAndDecodesOnePieceACall) {
 
   EXPECT_TRUE(audio.loadPending());  // the device
   EXPECT_TRUE(audio.hasDevice());
-  EXPECT_TRUE(audio.loadPending());  // the first sound loaded
+  EXPECT_TRUE(audio.loadPending());   // the first sound loaded
   EXPECT_FALSE(audio.loadPending());  // the second: nothing left
   EXPECT_FALSE(audio.pending());
   EXPECT_FALSE(audio.loadPending()) << "each piece runs once";

@@ -52,6 +52,7 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
       tracedSystem_(system_, engine.trace),
       random_(seedFor(options)),
       services_{tracedAudio_, tracedBoxes_, tracedSystem_, random_,
-                adNetworks(engine, options.demoAds, game)} {}
+                adNetworks(engine, options.demoAds, game)} {
+}
 
 }  // namespace platform::sdl

@@ -4,8 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,8 +31,8 @@ std::optional<std::string> refusal(std::string_view bytes, long maxMillis) {
   const auto length = mp3Length(bytes);
   if (!length) return "not an MP3 file, or a damaged one";
   if (length->millis > maxMillis) {
-    return std::to_string(length->millis) + " ms long, more than the " +
-           std::to_string(maxMillis) + " ms a sound may last";
+    return std::to_string(length->millis) + " ms long, more than the " + std::to_string(maxMillis) +
+           " ms a sound may last";
   }
   return std::nullopt;
 }

@@ -96,7 +96,7 @@ class SdlAudio : public Audio {
 
   std::filesystem::path assetDir_;
   int reservedChannels_ = 0;
-  bool later_ = false;        // sounds decode later
+  bool later_ = false;         // sounds decode later
   bool deviceToOpen_ = false;  // asked for and not opened yet
   bool subsystem_ = false;
   bool open_ = false;

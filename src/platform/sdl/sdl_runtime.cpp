@@ -116,8 +116,7 @@ class Launch {
         decoder_->start(imageFilePath(assetDir_, file, hiRes));
       }
     }
-    SdlWindow& window =
-        parts_->window.emplace(windowOptionsFor(options_, game_.description.title));
+    SdlWindow& window = parts_->window.emplace(windowOptionsFor(options_, game_.description.title));
     config_ = game_.configure(window.outputSize());
     times_.mark("window");
     return std::nullopt;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/display/stage.h"
-#include "platform/sdl/image_textures.h"
 #include "platform/scene/idle_work.h"
+#include "platform/sdl/image_textures.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/shader_warmup.h"
 #include "platform/sdl/shape_textures.h"

@@ -66,6 +66,10 @@ EM_JS(void, showLoop, (void* loop), {
 EM_JS(void, titleShown, (), {
   TavinAssets.firstFrame();
 });
+
+EM_JS(void, workAheadDone, (), {
+  performance.mark('tavin-work-ahead');
+});
 // clang-format on
 
 // The browser's own loop: the desktop's frame loop, stepped from animation frames, but only
@@ -155,7 +159,8 @@ class BrowserLoop {
   // touch anyway; a sound played sooner is decoded then), the shader programs the next
   // screen's draws use, then the next screen's textures.
   void planWork() {
-    work_.add([this] { return audio_.loadPending() ? IdleWork::Step::more : IdleWork::Step::done; });
+    work_.add(
+        [this] { return audio_.loadPending() ? IdleWork::Step::more : IdleWork::Step::done; });
     renderer_.addWarmUp(work_, nextImages_);
     queueWork();
   }
@@ -170,7 +175,11 @@ class BrowserLoop {
   static void workDue(void* self) {
     auto* loop = static_cast<BrowserLoop*>(self);
     loop->workQueued_ = false;
-    if (loop->work_.runOne()) loop->queueWork();
+    if (loop->work_.runOne()) {
+      loop->queueWork();
+    } else if (loop->work_.empty()) {
+      workAheadDone();
+    }
   }
 
   static void timerDue(void* self) {
