@@ -290,10 +290,22 @@ GL_COUNTS = """(() => {
 })()"""
 
 
+def start_up(trace_events):
+    """What a start-up does up to the first touch, less the saves and the counters it prints
+    (which depend on what is stored already) and what only a scripted run writes."""
+    until = next((i for i, e in enumerate(trace_events) if e.startswith("touch ")),
+                 len(trace_events))
+    return [e for e in trace_events[:until] if not e.startswith(("box.save", "console", "overlay"))]
+
+
 def work_ahead_of_question_one(chromium, base, taps):
-    """While the title shows, the page makes what question 1 needs (its shader programs and
-    its images' textures): going there links no program and uploads no image."""
+    """The start-up, run in several tasks, does what the scripted run does in its order; while
+    the title shows, the page makes what question 1 needs (its shader programs and its images'
+    textures): going there links no program and uploads no image."""
     page = open_page(chromium, PHONE, touch=True)
+    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    load(page, base + "index.html?script=title_start.script", ended)
+    scripted = start_up(events(trace_of(page)))
     page.call("Page.addScriptToEvaluateOnNewDocument", source=GL_COUNTS)
     load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
     ahead = "performance.getEntriesByName('tavin-work-ahead').length"
@@ -304,6 +316,9 @@ def work_ahead_of_question_one(chromium, base, taps):
         page.pump(0.2)
     wait_for_stable_frame(page, os.devnull)
     before = evaluate("JSON.stringify(window.__gl)")
+    # Run in several tasks, the start-up still does what the scripted run does, in its order.
+    played = start_up(events(trace_of(page)))
+    check(played == scripted, f"the start-up went {played}, the scripted run's {scripted}")
     touch(page, *content_to_page(page, *taps["start"]))
     page.wait_for(lambda _: "scene.enter ques1" in events(trace_of(page)), 10, "ques1")
     wait_for_stable_frame(page, os.devnull)
