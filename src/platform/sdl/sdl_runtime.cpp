@@ -164,7 +164,8 @@ class Launch {
       if (status != 0 || !script_->endsLive) return unlessTraceLost(status, engine, options_);
     }
 #ifdef __EMSCRIPTEN__
-    runInBrowser(engine, window, renderer, audio, game_.description.nextImages);
+    runInBrowser(engine, window, renderer, audio, game_.description.firstImages,
+                 game_.description.nextImages);
     return 0;
 #else
     FrameLoop loop(engine, window, renderer, audio);

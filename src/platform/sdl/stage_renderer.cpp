@@ -51,9 +51,12 @@ bool StageRenderer::ready(const Stage& stage) {
   return !images_.decodesAhead() || images_.ready(contentsOf(stage.root()).shownImages);
 }
 
-void StageRenderer::addWarmUp(IdleWork& work, const std::vector<std::string>& nextImages) {
+void StageRenderer::addShaders(IdleWork& work) {
   work.add([this] { return shaders_.next() ? IdleWork::Step::more : IdleWork::Step::done; });
-  for (const std::string& file : nextImages) {
+}
+
+void StageRenderer::addTextures(IdleWork& work, const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
     work.add([this, file] { return images_.makeAhead(file); });
   }
 }

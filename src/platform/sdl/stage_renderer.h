@@ -36,9 +36,10 @@ class StageRenderer {
   // Where the content lands on the output as it is now.
   Letterbox letterbox(const Stage& stage) const;
   // Work ahead of the frames that need it, one short piece a call, never drawing onto the
-  // screen: the shader programs, then the textures of `nextImages` (see
+  // screen: the shader programs, and the textures of image files (one a piece; see
   // ImageTextures::makeAhead).
-  void addWarmUp(IdleWork& work, const std::vector<std::string>& nextImages);
+  void addShaders(IdleWork& work);
+  void addTextures(IdleWork& work, const std::vector<std::string>& files);
   // The render device lost its textures: they are made again as they are drawn.
   void deviceReset();
   const ImageTextures& images() const { return images_; }

@@ -161,10 +161,25 @@ class BrowserLoop {
   void planWork() {
     work_.add(
         [this] { return audio_.loadPending() ? IdleWork::Step::more : IdleWork::Step::done; });
-    renderer_.addWarmUp(work_, nextImages_);
+    renderer_.addShaders(work_);
+    renderer_.addTextures(work_, nextImages_);
     queueWork();
   }
 
+ public:
+  // The first frame's textures are made a task each, once their files are decoded, and the
+  // first frame drawn in a task of its own after them; only then do animation frames run.
+  void start(const std::vector<std::string>& firstImages) {
+    renderer_.addTextures(work_, firstImages);
+    work_.add([this] {
+      emscripten_set_main_loop_arg(&BrowserLoop::tick, this, 0, 0);
+      tick();  // the first frame now, not an animation frame later
+      return IdleWork::Step::done;
+    });
+    queueWork();
+  }
+
+ private:
   // One piece of the work ahead a task, queued behind what the browser has waiting.
   void queueWork() {
     if (workQueued_ || work_.empty() || work_.waiting()) return;
@@ -177,7 +192,7 @@ class BrowserLoop {
     loop->workQueued_ = false;
     if (loop->work_.runOne()) {
       loop->queueWork();
-    } else if (loop->work_.empty()) {
+    } else if (loop->work_.empty() && loop->shown_) {
       workAheadDone();
     }
   }
@@ -227,14 +242,14 @@ class BrowserLoop {
 }  // namespace
 
 void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+                  const std::vector<std::string>& firstImages,
                   const std::vector<std::string>& nextImages) {
   // Lives as long as the page.
   auto* loop = new BrowserLoop(engine, window, renderer, audio, nextImages);
   EM_ASM({
     if (Module.onGameLoop) Module.onGameLoop();
   });
-  emscripten_set_main_loop_arg(&BrowserLoop::tick, loop, 0, 0);
-  BrowserLoop::tick(loop);  // the first frame now, not an animation frame later
+  loop->start(firstImages);
 }
 
 }  // namespace platform::sdl
