@@ -73,8 +73,8 @@ int unlessTraceLost(int status, const Engine& engine, const LaunchOptions& optio
                            engine.trace.failure());
 }
 
-// The start-up in its steps: the window and its renderer, the fonts, trace and engine, the
-// services and the stage's renderer, the game's start, then the frame loop or the script. A
+// The start-up in its steps: the window and its renderer, the fonts, the trace and engine,
+// the services and the stage's renderer, the game's start, then the frame loop or the script. A
 // page runs them as separate tasks, so that none holds the browser long; elsewhere they run
 // one after another. Each step hands back the run's status once it ends the run.
 class Launch {
@@ -92,10 +92,12 @@ class Launch {
       case 0:
         return openWindow();
       case 1:
-        return makeEngine();
+        return openFonts();
       case 2:
-        return makeServices();
+        return makeEngine();
       case 3:
+        return makeServices();
+      case 4:
         return startGame();
       default:
         return runLoop();
@@ -122,10 +124,14 @@ class Launch {
     return std::nullopt;
   }
 
+  std::optional<int> openFonts() {
+    parts_->fonts.emplace(game_.description.fonts);
+    return std::nullopt;
+  }
+
   std::optional<int> makeEngine() {
-    FontLibrary& fonts = parts_->fonts.emplace(game_.description.fonts);
     if (!parts_->trace.open(options_.trace, std::cerr)) return 2;
-    Engine& engine = parts_->engine.emplace(config_, fonts);
+    Engine& engine = parts_->engine.emplace(config_, *parts_->fonts);
     engine.trace.setStream(parts_->trace.stream());
     dataDir_ = dataDirFor(options_, game_.description, std::cerr);
     if (!dataDir_) return 2;
