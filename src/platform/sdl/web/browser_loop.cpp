@@ -106,6 +106,18 @@ class BrowserLoop {
 
   ScreenMirror& mirror() { return mirror_; }
 
+  // The first frame's textures are made a task each, once their files are decoded, and the
+  // first frame drawn in a task of its own after them; only then do animation frames run.
+  void start(const std::vector<std::string>& firstImages) {
+    renderer_.addTextures(work_, firstImages);
+    work_.add([this] {
+      emscripten_set_main_loop_arg(&BrowserLoop::tick, this, 0, 0);
+      tick();  // the first frame now, not an animation frame later
+      return IdleWork::Step::done;
+    });
+    queueWork();
+  }
+
   // The page pauses the game (a phone turned sideways, a question before leaving) as a
   // hidden tab does, and lets it go on; a hidden tab stays paused until it is shown.
   void hold(bool held) {
@@ -166,20 +178,6 @@ class BrowserLoop {
     queueWork();
   }
 
- public:
-  // The first frame's textures are made a task each, once their files are decoded, and the
-  // first frame drawn in a task of its own after them; only then do animation frames run.
-  void start(const std::vector<std::string>& firstImages) {
-    renderer_.addTextures(work_, firstImages);
-    work_.add([this] {
-      emscripten_set_main_loop_arg(&BrowserLoop::tick, this, 0, 0);
-      tick();  // the first frame now, not an animation frame later
-      return IdleWork::Step::done;
-    });
-    queueWork();
-  }
-
- private:
   // One piece of the work ahead a task, queued behind what the browser has waiting.
   void queueWork() {
     if (workQueued_ || work_.empty() || work_.waiting()) return;
