@@ -177,8 +177,9 @@ def trace(page):
     for event in page.events:
         if event["method"] == "Runtime.consoleAPICalled" and event["params"]["type"] == "warning":
             text = " ".join(str(a.get("value", "")) for a in event["params"]["args"])
-            if text[:1].isdigit():
-                lines.append(text.split(" ", 1)[1])
+            for line in text.split("\n"):  # one call a task, a line per line
+                if line[:1].isdigit():
+                    lines.append(line.split(" ", 1)[1])
     return lines
 
 

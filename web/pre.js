@@ -10,9 +10,24 @@
   var trace = script !== null || params.has('trace');
   if (script !== null && !/^[A-Za-z0-9_.-]+$/.test(script)) script = '';
 
-  // Standard output is the game's console; standard error its trace and messages.
-  Module.print = function (line) { console.log(line); };
-  Module.printErr = function (line) { console.warn(line); };
+  // Standard output is the game's console; standard error its trace and messages. The trace
+  // comes a line at a time, dozens in a frame, and each console call costs the page about as
+  // much as a frame's own work: the lines of one task go out in one call, a line per line.
+  var errLines = [];
+  function flushErr() {
+    if (!errLines.length) return;
+    var text = errLines.join('\n');
+    errLines = [];
+    console.warn(text);
+  }
+  Module.print = function (line) {
+    flushErr();  // what came before stays before
+    console.log(line);
+  };
+  Module.printErr = function (line) {
+    if (!errLines.length) queueMicrotask(flushErr);
+    errLines.push(line);
+  };
 
   // Where the boxes live between visits: IndexedDB, or only memory where the browser offers
   // none (some private modes) or it cannot be read; then the game says so once and plays on.
@@ -181,6 +196,9 @@
     if (trace) args.push('--trace', '-');
     var status = callMain(args);
     // Only a scripted run comes back from main; the game itself lives on in the main loop.
-    if (script !== null) console.info('tavin: script ended with status ' + status);
+    if (script !== null) {
+      flushErr();
+      console.info('tavin: script ended with status ' + status);
+    }
   });
 })();

@@ -1,6 +1,7 @@
 #include "app/game_description.h"
 
 #include "app/app_context.h"
+#include "content/question_params.h"
 
 namespace app {
 
@@ -21,6 +22,8 @@ platform::GameDescription gameDescription() {
       .reservedChannels = 17,
       // The title's images (src/scenes/start_scene.cpp), bottom first.
       .firstImages = {"startPage.png", "title.png", "tavin5.jpg", "start.png", "review-button.png"},
+      // Question 1's (src/scenes/question_scene.cpp, hint_control.cpp).
+      .nextImages = {"env1.jpg", content::questionParams(1).photo, "template.png", "hints.png"},
   };
 }
 

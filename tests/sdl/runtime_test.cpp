@@ -90,7 +90,8 @@ class RuntimeTest : public testing::Test {
                                         .placeholderFont = "arial",
                                         .fonts = {},
                                         .reservedChannels = 4,
-                                        .firstImages = {}};
+                                        .firstImages = {},
+                                        .nextImages = {}};
   std::function<void(platform::Engine&, platform::Services&)> onStart;
   std::function<void()> onStop;
   int startStatus = 0;

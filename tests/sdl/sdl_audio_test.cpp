@@ -346,5 +346,85 @@ TEST(SdlAudioWithoutDevice, ADeviceOpensAgainAfterASilentStart) {
   EXPECT_TRUE(audio.hasDevice());
 }
 
+// Opened later (a page's start-up): nothing is opened or decoded until asked for, each load
+// still hands back its sound at once, and the work left is done one piece a call, in order.
+TEST(SdlAudioOpenedLater, LoadsAtOnceAndOpensAndDecodesOnePieceACall) {
+  AudioDriver driver("dummy");
+  ::testing::internal::CaptureStderr();
+  SdlAudio audio(TAVIN_ASSET_DIR, {.reservedChannels = kReserved, .openLater = true});
+  const Sound beep = audio.load("click.mp3");
+  const Sound cheers = audio.load("cheers.mp3");
+  const Sound missing = audio.load("no-such-sound.mp3");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_FALSE(audio.hasDevice());
+  EXPECT_TRUE(beep.valid());
+  EXPECT_TRUE(cheers.valid());
+  EXPECT_NE(beep.id, cheers.id);
+  EXPECT_EQ(audio.load("click.mp3").id, beep.id);
+  EXPECT_FALSE(missing.valid()) << "a file that cannot be read is refused at once";
+  EXPECT_NE(log.find("no-such-sound.mp3"), std::string::npos) << log;
+  ASSERT_TRUE(audio.pending());
+
+  EXPECT_TRUE(audio.loadPending());  // the device
+  EXPECT_TRUE(audio.hasDevice());
+  EXPECT_TRUE(audio.loadPending());   // the first sound loaded
+  EXPECT_FALSE(audio.loadPending());  // the second: nothing left
+  EXPECT_FALSE(audio.pending());
+  EXPECT_FALSE(audio.loadPending()) << "each piece runs once";
+  audio.play(cheers, looping(kCheerChannel));
+  EXPECT_TRUE(audio.isPlaying(kCheerChannel));
+}
+
+// A call that needs the device or a sound before its turn does that work itself: nothing the
+// game asks for in the meantime is lost, and the work is not done twice.
+TEST(SdlAudioOpenedLater, WhatIsAskedForBeforeItsTurnIsNotLost) {
+  AudioDriver driver("dummy");
+  const struct {
+    const char* name;
+    std::function<void(SdlAudio&, const Sound&)> call;
+    std::function<bool(const SdlAudio&)> kept;
+  } cases[] = {
+      {"numbered play", [](SdlAudio& a, const Sound& s) { a.play(s, looping(5)); },
+       [](const SdlAudio& a) { return a.isPlaying(5); }},
+      {"free play",
+       [](SdlAudio& a, const Sound& s) {
+         a.play(s, looping(kCheerChannel));  // the cheer on its channel, then a click anywhere
+         a.play(s);
+       },
+       [](const SdlAudio& a) { return a.lastFreeChannel() >= kReserved; }},
+      {"volume", [](SdlAudio& a, const Sound&) { a.setVolume(5, 0.5); },
+       [](const SdlAudio& a) { return a.volume(5) == 64; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlAudio audio(kFixtures, {.reservedChannels = kReserved, .openLater = true});
+    const Sound beep = audio.load("beep.mp3");
+    c.call(audio, beep);
+    EXPECT_TRUE(audio.hasDevice());
+    EXPECT_TRUE(c.kept(audio));
+    // What is left is only what the call did not need.
+    while (audio.loadPending()) {
+    }
+    EXPECT_TRUE(c.kept(audio));
+  }
+}
+
+// A device that cannot be opened later leaves the sounds handed out silent, with one line.
+TEST(SdlAudioOpenedLater, WithoutADeviceTheSoundsHandedOutAreSilent) {
+  AudioDriver driver("none-such");
+  ::testing::internal::CaptureStderr();
+  SdlAudio audio(kFixtures, {.reservedChannels = kReserved, .openLater = true});
+  const Sound beep = audio.load("beep.mp3");
+  EXPECT_TRUE(beep.valid());
+  EXPECT_FALSE(audio.loadPending()) << "no device: the sounds have nothing left to wait for";
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.rfind("no audio device: ", 0), 0u) << log;
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+  audio.play(beep, looping(3));
+  EXPECT_FALSE(audio.isPlaying(3));
+  EXPECT_FALSE(audio.load("not-audio.wav").valid());
+}
+
 }  // namespace
 }  // namespace platform::sdl

@@ -30,12 +30,13 @@ def check(condition, message):
 
 
 def console_lines(page, kind):
-    """The text of every console call of `kind` ('log', 'warning', 'info', ...) so far."""
+    """Every line of the console calls of `kind` ('log', 'warning', 'info', ...) so far: the
+    page writes the game's trace and messages of one task in one call, a line per line."""
     lines = []
     for event in page.events:
         if event["method"] == "Runtime.consoleAPICalled" and event["params"]["type"] == kind:
-            lines.append(" ".join(str(a.get("value", a.get("description", "")))
-                                  for a in event["params"]["args"]))
+            lines.extend(" ".join(str(a.get("value", a.get("description", "")))
+                                  for a in event["params"]["args"]).split("\n"))
     return lines
 
 
@@ -270,6 +271,65 @@ def touches_and_counters(chromium, base, work, taps):
     page.close()
 
 
+# Counts what the page asks of WebGL that is slow the first time or for a whole image: shader
+# programs linked, and textures filled from a decoded bitmap.
+GL_COUNTS = """(() => {
+  window.__gl = {links: 0, bitmaps: 0};
+  for (const kind of [WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!kind) continue;
+    const link = kind.prototype.linkProgram;
+    kind.prototype.linkProgram = function () { window.__gl.links++; return link.apply(this, arguments); };
+    for (const name of ['texImage2D', 'texSubImage2D']) {
+      const upload = kind.prototype[name];
+      kind.prototype[name] = function () {
+        if ([...arguments].some(a => a instanceof ImageBitmap)) window.__gl.bitmaps++;
+        return upload.apply(this, arguments);
+      };
+    }
+  }
+})()"""
+
+
+def start_up(trace_events):
+    """What a start-up does up to the first touch, less the saves and the counters it prints
+    (which depend on what is stored already) and what only a scripted run writes."""
+    until = next((i for i, e in enumerate(trace_events) if e.startswith("touch ")),
+                 len(trace_events))
+    return [e for e in trace_events[:until] if not e.startswith(("box.save", "console", "overlay"))]
+
+
+def work_ahead_of_question_one(chromium, base, taps):
+    """The start-up, run in several tasks, does what the scripted run does in its order; while
+    the title shows, the page makes what question 1 needs (its shader programs and its images'
+    textures): going there links no program and uploads no image."""
+    page = open_page(chromium, PHONE, touch=True)
+    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    load(page, base + "index.html?script=title_start.script", ended)
+    scripted = start_up(events(trace_of(page)))
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=GL_COUNTS)
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
+    ahead = "performance.getEntriesByName('tavin-work-ahead').length"
+    evaluate = lambda expression: page.call("Runtime.evaluate", returnByValue=True,
+                                            expression=expression)["result"]["value"]
+    wait_until = time.monotonic() + 20
+    while time.monotonic() < wait_until and not evaluate(ahead):
+        page.pump(0.2)
+    wait_for_stable_frame(page, os.devnull)
+    before = evaluate("JSON.stringify(window.__gl)")
+    # Run in several tasks, the start-up still does what the scripted run does, in its order.
+    played = start_up(events(trace_of(page)))
+    check(played == scripted, f"the start-up went {played}, the scripted run's {scripted}")
+    touch(page, *content_to_page(page, *taps["start"]))
+    page.wait_for(lambda _: "scene.enter ques1" in events(trace_of(page)), 10, "ques1")
+    wait_for_stable_frame(page, os.devnull)
+    after = evaluate("JSON.stringify(window.__gl)")
+    check(evaluate(ahead) == 1, "the work ahead never finished")
+    check(before == after, f"Start -> question 1 made GL work: before {before}, after {after}")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
+
 def mouse_and_store_link(chromium, base, source, work, start):
     """A mouse click is a touch too; the review button opens the store in a new tab."""
     review = review_button(chromium, base)
@@ -396,6 +456,8 @@ def main():
         desktop = scripted_whole_game(chromium, base, work, DESKTOP)
         step("first launch, touches, reload")
         touches_and_counters(chromium, base, work, phone)
+        step("the work ahead of question 1")
+        work_ahead_of_question_one(chromium, base, phone)
         step("mouse, store link")
         mouse_and_store_link(chromium, base, source, work, start)
         step("desktop window")

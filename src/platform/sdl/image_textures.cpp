@@ -133,8 +133,22 @@ bool ImageTextures::opaque(const std::string& file) const {
   return found != textures_.end() && found->second.opaque;
 }
 
+IdleWork::Step ImageTextures::makeAhead(const std::string& file) {
+#ifdef __EMSCRIPTEN__
+  if (!browser_ || textures_.contains(file)) return IdleWork::Step::done;
+  ahead_.insert(file);  // the bitmap too is kept while it decodes
+  if (browser_->request(file) == BrowserImages::State::decoding) return IdleWork::Step::waiting;
+  get(file);
+#else
+  (void)file;
+#endif
+  return IdleWork::Step::done;
+}
+
 void ImageTextures::keepOnly(const std::set<std::string>& shown) {
+  std::erase_if(ahead_, [&shown](const std::string& file) { return shown.contains(file); });
   std::set<std::string> live = shown;
+  live.insert(ahead_.begin(), ahead_.end());
   if (browser_) {
     for (const std::string& file : live_) {
       if (shown.contains(file)) continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/idle_work.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/services/system_services.h"
 
@@ -57,6 +58,10 @@ class ImageTextures {
   PixelSize fileSize(const std::string& file) const;
   // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
   bool opaque(const std::string& file) const;
+  // In a page: makes the texture of `file` before a frame shows it, once the browser has
+  // decoded it, and keeps it until a frame has had it on the stage. Elsewhere there is nothing
+  // to do ahead. Waiting: not decoded yet (the page wakes the game when it is).
+  IdleWork::Step makeAhead(const std::string& file);
   // Frees the textures of files not in `shown` (no object on the stage shows them any more;
   // in a page, but for the last few to leave it).
   void keepOnly(const std::set<std::string>& shown);
@@ -92,6 +97,7 @@ class ImageTextures {
   // every change.
   std::set<std::string> live_;
   std::vector<std::string> recent_;
+  std::set<std::string> ahead_;  // made ahead, not on the stage yet
 };
 
 }  // namespace platform::sdl

@@ -36,8 +36,14 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
                                  const LaunchOptions& options, PixelSize screen,
                                  const std::filesystem::path& assetDir,
                                  const std::filesystem::path& dataDir)
-    : audio_(assetDir,
-             {.reservedChannels = game.reservedChannels, .openDevice = !headless(options)}),
+    : audio_(assetDir, {.reservedChannels = game.reservedChannels,
+                        .openDevice = !headless(options),
+#ifdef __EMSCRIPTEN__
+                        // The audio context and the decodes wait until the title is shown
+                        // (the browser plays nothing before the first touch anyway).
+                        .openLater = true
+#endif
+                       }),
       tracedAudio_(audio_, engine.trace),
       boxes_(dataDir),
       tracedBoxes_(boxes_, engine.trace),
@@ -46,6 +52,7 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
       tracedSystem_(system_, engine.trace),
       random_(seedFor(options)),
       services_{tracedAudio_, tracedBoxes_, tracedSystem_, random_,
-                adNetworks(engine, options.demoAds, game)} {}
+                adNetworks(engine, options.demoAds, game)} {
+}
 
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,16 +24,25 @@ constexpr int kChunkSize = 1024;
 
 }  // namespace
 
+namespace {
+
+// Why `bytes` cannot be a sound: any format but MP3, or one too long to hold decoded.
+std::optional<std::string> refusal(std::string_view bytes, long maxMillis) {
+  const auto length = mp3Length(bytes);
+  if (!length) return "not an MP3 file, or a damaged one";
+  if (length->millis > maxMillis) {
+    return std::to_string(length->millis) + " ms long, more than the " + std::to_string(maxMillis) +
+           " ms a sound may last";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem) {
   // The mixer would take any format it knows and hold it decoded whole, however long.
-  const auto length = mp3Length(bytes);
-  if (!length) {
-    problem = "not an MP3 file, or a damaged one";
-    return nullptr;
-  }
-  if (length->millis > maxMillis) {
-    problem = std::to_string(length->millis) + " ms long, more than the " +
-              std::to_string(maxMillis) + " ms a sound may last";
+  if (const auto why = refusal(bytes, maxMillis)) {
+    problem = *why;
     return nullptr;
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -43,24 +53,57 @@ Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& prob
 }
 
 SdlAudio::SdlAudio(std::filesystem::path assetDir, AudioOptions options)
-    : assetDir_(std::move(assetDir)) {
-  if (!options.openDevice) return;
+    : assetDir_(std::move(assetDir)),
+      reservedChannels_(options.reservedChannels),
+      later_(options.openDevice && options.openLater),
+      deviceToOpen_(options.openDevice) {
+  if (!later_) openDevice();
+}
+
+bool SdlAudio::openDevice() {
+  if (!deviceToOpen_) return open_;
+  deviceToOpen_ = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << "no audio device: " << SDL_GetError() << '\n';
-    return;
+    undecoded_.clear();
+    return false;
   }
   subsystem_ = true;
   // Loads the MP3 decoder up front; Mix_LoadWAV would otherwise try on first use anyway.
   Mix_Init(MIX_INIT_MP3);
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kChunkSize) != 0) {
     std::cerr << "no audio device: " << Mix_GetError() << '\n';
-    return;
+    undecoded_.clear();
+    return false;
   }
   open_ = true;
   const int allocated = Mix_AllocateChannels(kChannels);
   // Free-channel plays must never cut off a sound the game addressed by number.
-  Mix_ReserveChannels(options.reservedChannels);
+  Mix_ReserveChannels(reservedChannels_);
   lastPlay_.resize(static_cast<std::size_t>(allocated));
+  return true;
+}
+
+bool SdlAudio::loadPending() {
+  if (deviceToOpen_) {
+    openDevice();
+  } else if (!undecoded_.empty()) {
+    decode(undecoded_.begin()->first);
+  }
+  return pending();
+}
+
+void SdlAudio::decode(int id) {
+  const auto waiting = undecoded_.find(id);
+  if (waiting == undecoded_.end() || !openDevice()) return;
+  std::string problem;
+  Mix_Chunk* loaded = decodeSound(waiting->second.bytes, kMaxSoundMillis, problem);
+  if (loaded == nullptr) {
+    std::cerr << "cannot load sound " << (assetDir_ / waiting->second.file).string() << ": "
+              << problem << '\n';
+  }
+  chunks_[static_cast<std::size_t>(id)] = loaded;
+  undecoded_.erase(waiting);
 }
 
 SdlAudio::~SdlAudio() {
@@ -76,20 +119,26 @@ SdlAudio::~SdlAudio() {
 }
 
 Sound SdlAudio::load(const std::string& file) {
-  if (!open_) return Sound{-1, file};
+  if (!open_ && !deviceToOpen_) return Sound{-1, file};
   if (const auto found = byFile_.find(file); found != byFile_.end()) {
     return Sound{found->second, file};
   }
   const std::filesystem::path path = assetDir_ / file;
   // Read here rather than by Mix_LoadWAV: only a regular file up to the cap, never a device
   // or a FIFO, and a refused file is simply a missing sound.
-  const BoundedRead read = readBoundedFile(path, kMaxSoundBytes);
+  BoundedRead read = readBoundedFile(path, kMaxSoundBytes);
   if (read.problem != ReadProblem::none) return refused(file, describe(read.problem));
-  std::string problem;
-  Mix_Chunk* loaded = decodeSound(read.bytes, kMaxSoundMillis, problem);
-  if (loaded == nullptr) return refused(file, problem);
+  Mix_Chunk* loaded = nullptr;
+  if (later_) {
+    if (const auto why = refusal(read.bytes, kMaxSoundMillis)) return refused(file, *why);
+  } else {
+    std::string problem;
+    loaded = decodeSound(read.bytes, kMaxSoundMillis, problem);
+    if (loaded == nullptr) return refused(file, problem);
+  }
   const int id = static_cast<int>(chunks_.size());
   chunks_.push_back(loaded);
+  if (later_) undecoded_.emplace(id, Undecoded{file, std::move(read.bytes)});
   byFile_.emplace(file, id);
   return Sound{id, file};
 }
@@ -122,6 +171,7 @@ void SdlAudio::start(int sound, const ChannelPlay& how) {
 }
 
 void SdlAudio::setVolume(int channel, double volume) {
+  openDevice();  // a level set before the device opened is kept
   if (!usable(channel)) return;
   const double scaled = std::round(volume * MIX_MAX_VOLUME);
   // Written so that NaN lands on silence too.
@@ -172,8 +222,10 @@ bool SdlAudio::usable(int channel) const {
   return open_ && channel >= 0 && channel < static_cast<int>(lastPlay_.size());
 }
 
-Mix_Chunk* SdlAudio::chunk(const Sound& sound) const {
-  if (!open_ || !sound.valid() || sound.id >= static_cast<int>(chunks_.size())) return nullptr;
+Mix_Chunk* SdlAudio::chunk(const Sound& sound) {
+  if (!sound.valid() || sound.id >= static_cast<int>(chunks_.size())) return nullptr;
+  decode(sound.id);  // asked for before its turn: decoded now
+  if (!open_) return nullptr;
   return chunks_[static_cast<std::size_t>(sound.id)];
 }
 

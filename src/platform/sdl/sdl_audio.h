@@ -23,10 +23,16 @@ struct AudioOptions {
   int reservedChannels = 0;
   // False: no device is opened, as if there were none (a run nobody listens to).
   bool openDevice = true;
+  // True: the device is opened and the sounds decoded later, one piece at a time through
+  // loadPending() (a page, whose start-up must not hold the browser that long), or at once
+  // when a call needs them.
+  bool openLater = false;
 };
 
 // Audio through SDL_mixer. Without a device the game is silent rather than broken: every
-// call becomes a no-op and load() hands out invalid sounds.
+// call becomes a no-op and load() hands out invalid sounds. Opened later, load() reads and
+// checks the file at once and hands back its sound, decoded later; a sound played before then
+// is decoded there and then, so no play is lost.
 class SdlAudio : public Audio {
  public:
   // Mixer channels, numbered and free together.
@@ -53,7 +59,12 @@ class SdlAudio : public Audio {
   void rewind(int channel) override;
   void stop(int channel) override;
 
+  // The device is open (opened later: only once it has been).
   bool hasDevice() const { return open_; }
+  // One piece of the work left for later, in order: opening the device, then decoding one
+  // sound, in the order they were loaded. False once nothing is left.
+  bool loadPending();
+  bool pending() const { return deviceToOpen_ || !undecoded_.empty(); }
   // For the app going to the background and coming back.
   void pauseAll();
   void resumeAll();
@@ -74,14 +85,27 @@ class SdlAudio : public Audio {
 
   // Reports why `file` cannot be loaded; the invalid sound that stands for it.
   Sound refused(const std::string& file, const std::string& why) const;
+  // Opens the device if it was left for later; whether it is open.
+  bool openDevice();
+  // Decodes the sound with `id`, read earlier; reports a failure, which leaves it silent.
+  void decode(int id);
   bool usable(int channel) const;
-  Mix_Chunk* chunk(const Sound& sound) const;
+  // The sound's chunk, decoded first if it still waits; null for one that cannot play.
+  Mix_Chunk* chunk(const Sound& sound);
   void start(int sound, const ChannelPlay& how);
 
   std::filesystem::path assetDir_;
+  int reservedChannels_ = 0;
+  bool later_ = false;         // sounds decode later
+  bool deviceToOpen_ = false;  // asked for and not opened yet
   bool subsystem_ = false;
   bool open_ = false;
-  std::vector<Mix_Chunk*> chunks_;
+  std::vector<Mix_Chunk*> chunks_;  // null while a sound waits for its decode
+  struct Undecoded {
+    std::string file;
+    std::string bytes;
+  };
+  std::map<int, Undecoded> undecoded_;  // by sound, until decoded
   std::map<std::string, int> byFile_;
   std::vector<std::optional<LastPlay>> lastPlay_;
   int lastFreeChannel_ = -1;

@@ -23,6 +23,9 @@
 #include "platform/sdl/trace_output.h"
 #include "platform/sdl/video_setup.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
 #include "platform/sdl/web/browser_loop.h"
 #endif
 
@@ -70,61 +73,154 @@ int unlessTraceLost(int status, const Engine& engine, const LaunchOptions& optio
                            engine.trace.failure());
 }
 
-int runInWindow(const LaunchOptions& options, const Game& game,
-                const std::optional<ParsedScript>& script, StartupTimes& times) {
-  const std::filesystem::path assetDir = options.assets.value_or("assets");
-  auto decoder = std::make_unique<ImageDecoder>();
-  if (!headless(options)) {
-    // Guessed from the size asked for; a window that gives another scale has the files it
-    // needs decoded when they are first drawn, and these are let go unused.
-    const bool hiRes = game.configure(options.size).hiRes;
-    for (const std::string& file : game.description.firstImages) {
-      decoder->start(imageFilePath(assetDir, file, hiRes));
+// The start-up in its steps: the window and its renderer, the fonts, the trace and engine,
+// the services and the stage's renderer, the game's start, then the frame loop or the script. A
+// page runs them as separate tasks, so that none holds the browser long; elsewhere they run
+// one after another. Each step hands back the run's status once it ends the run.
+class Launch {
+ public:
+  Launch(const LaunchOptions& options, const Game& game, std::optional<ParsedScript> script)
+      : options_(options),
+        game_(game),
+        script_(std::move(script)),
+        assetDir_(options.assets.value_or("assets")),
+        parts_(std::make_unique<RunParts>(game)) {}
+
+  // The next step; the run's status once the run is over (in a page: once its loop runs).
+  std::optional<int> step() {
+    switch (next_++) {
+      case 0:
+        return openWindow();
+      case 1:
+        return openFonts();
+      case 2:
+        return makeEngine();
+      case 3:
+        return makeServices();
+      case 4:
+        return startGame();
+      default:
+        return runLoop();
     }
   }
-  // On the heap: in a browser the frame loop leaves this function without unwinding it, and
-  // the stack below the caller is reused while the page runs on.
-  auto parts = std::make_unique<RunParts>(game);
-  RunParts& run = *parts;
-  SdlWindow& window = run.window.emplace(windowOptionsFor(options, game.description.title));
-  const PixelSize screen = window.outputSize();
-  const DisplayConfig config = game.configure(screen);
-  times.mark("window");
 
-  FontLibrary& fonts = run.fonts.emplace(game.description.fonts);
-  if (!run.trace.open(options.trace, std::cerr)) return 2;
-  Engine& engine = run.engine.emplace(config, fonts);
-  engine.trace.setStream(run.trace.stream());
+  const StartupTimes& times() const { return times_; }
+  const std::string& command() const { return game_.description.command; }
 
-  const auto dataDir = dataDirFor(options, game.description, std::cerr);
-  if (!dataDir) return 2;
-  times.mark("engine");
-  RuntimeServices& services =
-      run.services.emplace(engine, game.description, options, screen, assetDir, *dataDir);
-  StageRenderer& renderer =
-      run.renderer.emplace(window.renderer(), fonts, assetDir, config.hiRes, std::move(decoder));
-  times.mark("services");
-
-  run.started = true;
-  if (const int status = game.start(engine, services.services(), options); status != 0) {
-    return unlessTraceLost(status, engine, options);
+ private:
+  std::optional<int> openWindow() {
+    decoder_ = std::make_unique<ImageDecoder>();
+    if (!headless(options_)) {
+      // Guessed from the size asked for; a window that gives another scale has the files it
+      // needs decoded when they are first drawn, and these are let go unused.
+      const bool hiRes = game_.configure(options_.size).hiRes;
+      for (const std::string& file : game_.description.firstImages) {
+        decoder_->start(imageFilePath(assetDir_, file, hiRes));
+      }
+    }
+    SdlWindow& window = parts_->window.emplace(windowOptionsFor(options_, game_.description.title));
+    config_ = game_.configure(window.outputSize());
+    times_.mark("window");
+    return std::nullopt;
   }
-  times.mark("game-start");
-  if (script) {
-    const int status = runScripted(*script, engine, window, renderer, options.window);
-    if (status != 0 || !script->endsLive) return unlessTraceLost(status, engine, options);
+
+  std::optional<int> openFonts() {
+    parts_->fonts.emplace(game_.description.fonts);
+    return std::nullopt;
   }
+
+  std::optional<int> makeEngine() {
+    if (!parts_->trace.open(options_.trace, std::cerr)) return 2;
+    Engine& engine = parts_->engine.emplace(config_, *parts_->fonts);
+    engine.trace.setStream(parts_->trace.stream());
+    dataDir_ = dataDirFor(options_, game_.description, std::cerr);
+    if (!dataDir_) return 2;
+    times_.mark("engine");
+    return std::nullopt;
+  }
+
+  std::optional<int> makeServices() {
+    SdlWindow& window = *parts_->window;
+    parts_->services.emplace(*parts_->engine, game_.description, options_, window.outputSize(),
+                             assetDir_, *dataDir_);
+    parts_->renderer.emplace(window.renderer(), *parts_->fonts, assetDir_, config_.hiRes,
+                             std::move(decoder_));
+    times_.mark("services");
+    return std::nullopt;
+  }
+
+  std::optional<int> startGame() {
+    parts_->started = true;
+    Engine& engine = *parts_->engine;
+    if (const int status = game_.start(engine, parts_->services->services(), options_);
+        status != 0) {
+      return unlessTraceLost(status, engine, options_);
+    }
+    times_.mark("game-start");
+    return std::nullopt;
+  }
+
+  int runLoop() {
+    Engine& engine = *parts_->engine;
+    SdlWindow& window = *parts_->window;
+    StageRenderer& renderer = *parts_->renderer;
+    SdlAudio& audio = parts_->services->audio();
+    if (script_) {
+      const int status = runScripted(*script_, engine, window, renderer, options_.window);
+      if (status != 0 || !script_->endsLive) return unlessTraceLost(status, engine, options_);
+    }
 #ifdef __EMSCRIPTEN__
-  return runInBrowser(engine, window, renderer, services.audio());
+    runInBrowser(engine, window, renderer, audio, game_.description.firstImages,
+                 game_.description.nextImages);
+    return 0;
 #else
-  FrameLoop loop(engine, window, renderer, services.audio());
-  if (!options.exitAfterFirstFrame) return unlessTraceLost(loop.run(), engine, options);
-  loop.exitAfterFirstFrame();
-  const int status = loop.run();
-  times.mark("first-frame");
-  return unlessTraceLost(status, engine, options);
+    FrameLoop loop(engine, window, renderer, audio);
+    if (!options_.exitAfterFirstFrame) return unlessTraceLost(loop.run(), engine, options_);
+    loop.exitAfterFirstFrame();
+    const int status = loop.run();
+    times_.mark("first-frame");
+    return unlessTraceLost(status, engine, options_);
 #endif
+  }
+
+  LaunchOptions options_;
+  const Game& game_;
+  std::optional<ParsedScript> script_;
+  std::filesystem::path assetDir_;
+  StartupTimes times_;
+  std::unique_ptr<ImageDecoder> decoder_;
+  // On the heap: in a browser the run outlives main, which is left without unwinding.
+  std::unique_ptr<RunParts> parts_;
+  DisplayConfig config_;
+  std::optional<std::filesystem::path> dataDir_;
+  int next_ = 0;
+};
+
+// One step, an exception out of it ending the run with status 1 and one line.
+std::optional<int> stepOrFail(Launch& launch, const std::string& command) {
+  try {
+    return launch.step();
+  } catch (const std::exception& error) {
+    std::cerr << command << ": " << error.what() << '\n';
+    return 1;
+  }
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's start-up: each step a task of its own, the next queued behind whatever the
+// browser has waiting (a zero-delay yield, not an animation frame: the first frame comes no
+// later for it). A step that ends the run ends the page's program.
+void stepInPage(void* self) {
+  auto* launch = static_cast<Launch*>(self);
+  const std::optional<int> status = stepOrFail(*launch, launch->command());
+  if (!status) {
+    emscripten_set_immediate(&stepInPage, launch);
+  } else if (*status != 0) {
+    SDL_Quit();
+    emscripten_force_exit(*status);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -140,19 +236,27 @@ int run(const LaunchOptions& options, const Game& game) {
     }
   }
   setVideoHints(options);
-  StartupTimes times;
-  int status = 1;
-  try {
-    status = runInWindow(options, game, script, times);
-  } catch (const std::exception& error) {
-    std::cerr << game.description.command << ": " << error.what() << '\n';
+#ifdef __EMSCRIPTEN__
+  if (!script) {
+    // Lives as long as the page; main is left without unwinding, as the frame loop would.
+    auto* launch = new Launch(options, game, std::nullopt);
+    emscripten_set_immediate(&stepInPage, launch);
+    emscripten_exit_with_live_runtime();
   }
+#endif
+  std::optional<int> status;
+  StartupTimes times;
+  {
+    Launch launch(options, game, std::move(script));
+    while (!status) status = stepOrFail(launch, game.description.command);
+    times = launch.times();
+  }  // what the run made goes before SDL does
   SDL_Quit();
   if (options.exitAfterFirstFrame) {
     times.mark("teardown");
     times.write(std::cerr);
   }
-  return status;
+  return *status;
 }
 
 }  // namespace platform::sdl

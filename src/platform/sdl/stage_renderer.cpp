@@ -16,7 +16,8 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, const FontLibrary& fonts,
     : renderer_(renderer),
       images_(renderer, std::move(assetDir), hiRes, std::move(decoder)),
       texts_(renderer, fonts),
-      shapes_(renderer) {}
+      shapes_(renderer),
+      shaders_(renderer) {}
 
 Letterbox StageRenderer::letterbox(const Stage& stage) const {
   int w = 0, h = 0;
@@ -48,6 +49,16 @@ void StageRenderer::draw(const Stage& stage) {
 
 bool StageRenderer::ready(const Stage& stage) {
   return !images_.decodesAhead() || images_.ready(contentsOf(stage.root()).shownImages);
+}
+
+void StageRenderer::addShaders(IdleWork& work) {
+  work.add([this] { return shaders_.next() ? IdleWork::Step::more : IdleWork::Step::done; });
+}
+
+void StageRenderer::addTextures(IdleWork& work, const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    work.add([this, file] { return images_.makeAhead(file); });
+  }
 }
 
 void StageRenderer::deviceReset() {

@@ -2,10 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/display/stage.h"
+#include "platform/scene/idle_work.h"
 #include "platform/sdl/image_textures.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/shader_warmup.h"
 #include "platform/sdl/shape_textures.h"
 #include "platform/sdl/text_textures.h"
 
@@ -31,6 +35,11 @@ class StageRenderer {
   bool ready(const Stage& stage);
   // Where the content lands on the output as it is now.
   Letterbox letterbox(const Stage& stage) const;
+  // Work ahead of the frames that need it, one short piece a call, never drawing onto the
+  // screen: the shader programs, and the textures of image files (one a piece; see
+  // ImageTextures::makeAhead).
+  void addShaders(IdleWork& work);
+  void addTextures(IdleWork& work, const std::vector<std::string>& files);
   // The render device lost its textures: they are made again as they are drawn.
   void deviceReset();
   const ImageTextures& images() const { return images_; }
@@ -42,6 +51,7 @@ class StageRenderer {
   ImageTextures images_;
   TextTextures texts_;
   ShapeTextures shapes_;
+  ShaderWarmUp shaders_;
 };
 
 }  // namespace platform::sdl

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "platform/scene/idle_work.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/stage_renderer.h"
 #include "platform/sdl/web/screen_mirror.h"
 
 namespace platform::sdl {
@@ -63,6 +66,10 @@ EM_JS(void, showLoop, (void* loop), {
 EM_JS(void, titleShown, (), {
   TavinAssets.firstFrame();
 });
+
+EM_JS(void, workAheadDone, (), {
+  performance.mark('tavin-work-ahead');
+});
 // clang-format on
 
 // The browser's own loop: the desktop's frame loop, stepped from animation frames, but only
@@ -71,10 +78,13 @@ EM_JS(void, titleShown, (), {
 // resumes it.
 class BrowserLoop {
  public:
-  BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
+  BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+              std::vector<std::string> nextImages)
       : loop_(engine, window, renderer, audio),
         window_(window),
+        renderer_(renderer),
         audio_(audio),
+        nextImages_(std::move(nextImages)),
         mirror_(engine),
         period_(std::chrono::duration_cast<RealClock::duration>(
             std::chrono::duration<double>(1.0 / std::max(1, engine.config.framesPerSecond)))),
@@ -86,6 +96,8 @@ class BrowserLoop {
 
   static void tick(void* self) { static_cast<BrowserLoop*>(self)->tick(); }
   void wake() {
+    work_.wake();  // a decoded image, maybe one the work ahead waits for
+    queueWork();
     ++sleep_;  // a timer set before is stale
     if (!paused_) return;
     paused_ = false;
@@ -93,6 +105,18 @@ class BrowserLoop {
   }
 
   ScreenMirror& mirror() { return mirror_; }
+
+  // The first frame's textures are made a task each, once their files are decoded, and the
+  // first frame drawn in a task of its own after them; only then do animation frames run.
+  void start(const std::vector<std::string>& firstImages) {
+    renderer_.addTextures(work_, firstImages);
+    work_.add([this] {
+      emscripten_set_main_loop_arg(&BrowserLoop::tick, this, 0, 0);
+      tick();  // the first frame now, not an animation frame later
+      return IdleWork::Step::done;
+    });
+    queueWork();
+  }
 
   // The page pauses the game (a phone turned sideways, a question before leaving) as a
   // hidden tab does, and lets it go on; a hidden tab stays paused until it is shown.
@@ -117,6 +141,7 @@ class BrowserLoop {
     if (loop_.step() && !shown_) {
       shown_ = true;
       titleShown();
+      planWork();
     }
     mirror_.publish();
     next_ = std::max(next_ + period_, now);
@@ -140,6 +165,34 @@ class BrowserLoop {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*idle).count();
     timer_ = ++sleep_;
     emscripten_async_call(&BrowserLoop::timerDue, this, static_cast<int>(ms));
+  }
+
+  // What the first frame did not need: the sound (the browser plays none before the first
+  // touch anyway; a sound played sooner is decoded then), the shader programs the next
+  // screen's draws use, then the next screen's textures.
+  void planWork() {
+    work_.add(
+        [this] { return audio_.loadPending() ? IdleWork::Step::more : IdleWork::Step::done; });
+    renderer_.addShaders(work_);
+    renderer_.addTextures(work_, nextImages_);
+    queueWork();
+  }
+
+  // One piece of the work ahead a task, queued behind what the browser has waiting.
+  void queueWork() {
+    if (workQueued_ || work_.empty() || work_.waiting()) return;
+    workQueued_ = true;
+    emscripten_set_immediate(&BrowserLoop::workDue, this);
+  }
+
+  static void workDue(void* self) {
+    auto* loop = static_cast<BrowserLoop*>(self);
+    loop->workQueued_ = false;
+    if (loop->work_.runOne()) {
+      loop->queueWork();
+    } else if (loop->work_.empty() && loop->shown_) {
+      workAheadDone();
+    }
   }
 
   static void timerDue(void* self) {
@@ -168,7 +221,11 @@ class BrowserLoop {
 
   FrameLoop loop_;
   SdlWindow& window_;
+  StageRenderer& renderer_;
   SdlAudio& audio_;
+  std::vector<std::string> nextImages_;
+  IdleWork work_;
+  bool workQueued_ = false;
   ScreenMirror mirror_;
   bool held_ = false;
   RealClock::duration period_;
@@ -182,13 +239,15 @@ class BrowserLoop {
 
 }  // namespace
 
-int runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio) {
-  auto* loop = new BrowserLoop(engine, window, renderer, audio);  // lives as long as the page
+void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+                  const std::vector<std::string>& firstImages,
+                  const std::vector<std::string>& nextImages) {
+  // Lives as long as the page.
+  auto* loop = new BrowserLoop(engine, window, renderer, audio, nextImages);
   EM_ASM({
     if (Module.onGameLoop) Module.onGameLoop();
   });
-  emscripten_set_main_loop_arg(&BrowserLoop::tick, loop, 0, 1);
-  return 0;  // not reached
+  loop->start(firstImages);
 }
 
 }  // namespace platform::sdl
