@@ -40,19 +40,20 @@ struct FontLibrary::Impl {
   bool started = false;
   std::vector<FontStandIn> standIns;
   FontMatcher matcher;
-  std::map<std::string, std::string, std::less<>> files;
+  std::map<std::string, FontMatch, std::less<>> files;  // by the name asked for
   // Each face's file, read once and kept for every size opened from it: a size opened later
   // then reads no file (in the browser every read is a call out to JavaScript).
   std::map<std::string, std::string, std::less<>> faceBytes;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // file, pixel size, outline
   std::set<std::string> failed;
 
-  std::string resolve(std::string_view font) const;
+  FontMatch resolve(std::string_view font) const;
+  const FontMatch& matchFor(std::string_view font);
   const std::string* bytesOf(const std::string& file);
   void warnOnce(const std::string& key, const std::string& message);
 };
 
-std::string FontLibrary::Impl::resolve(std::string_view font) const {
+FontMatch FontLibrary::Impl::resolve(std::string_view font) const {
   const FontFace face =
       systemFontFace(standIns, font).value_or(FontFace{std::string(font), "Regular"});
   const FontMatch match = matcher.match(face);
@@ -62,7 +63,12 @@ std::string FontLibrary::Impl::resolve(std::string_view font) const {
     std::cerr << "font \"" << font << "\": " << face.family << " is not installed; using "
               << match.file << '\n';
   }
-  return match.file;
+  return match;
+}
+
+const FontMatch& FontLibrary::Impl::matchFor(std::string_view font) {
+  if (const auto found = files.find(font); found != files.end()) return found->second;
+  return files.emplace(std::string(font), resolve(font)).first->second;
 }
 
 const std::string* FontLibrary::Impl::bytesOf(const std::string& file) {
@@ -96,15 +102,13 @@ FontLibrary::~FontLibrary() {
 }
 
 std::string FontLibrary::fileFor(std::string_view font) const {
-  if (const auto found = impl_->files.find(font); found != impl_->files.end()) return found->second;
-  std::string file = impl_->resolve(font);
-  impl_->files.emplace(std::string(font), file);
-  return file;
+  return impl_->matchFor(font).file;
 }
 
 void* FontLibrary::open(std::string_view font, int pixelSize, int outline) const {
   if (!impl_->started) return nullptr;
-  const std::string file = fileFor(font);
+  const FontMatch& match = impl_->matchFor(font);
+  const std::string& file = match.file;
   if (file.empty()) return nullptr;
   const auto key = std::make_tuple(file, std::max(1, pixelSize), std::max(0, outline));
   if (const auto found = impl_->fonts.find(key); found != impl_->fonts.end()) return found->second;
@@ -116,6 +120,7 @@ void* FontLibrary::open(std::string_view font, int pixelSize, int outline) const
     opened = reader ? TTF_OpenFontRW(reader, 1, std::get<1>(key)) : nullptr;
     if (!opened) impl_->warnOnce(file, "cannot open font " + file + ": " + TTF_GetError());
   }
+  if (opened && !match.hinted) TTF_SetFontHinting(opened, TTF_HINTING_NONE);
   // Set once on an instance of its own: changing a font's outline empties its glyph cache.
   if (opened && std::get<2>(key) > 0) TTF_SetFontOutline(opened, std::get<2>(key));
   impl_->fonts.emplace(key, opened);  // a failure is remembered too, so it is tried once

@@ -13,6 +13,9 @@ namespace platform::sdl {
 struct FontMatch {
   std::string file;                   // empty when fontconfig found no font at all
   std::vector<std::string> families;  // every family name the chosen file carries
+  // False for a file cut without hinting of its own: FreeType would otherwise run its
+  // auto-hinter on every glyph, which costs more than the glyph itself.
+  bool hinted = true;
   bool hasFamily(const std::string& family) const;
 };
 

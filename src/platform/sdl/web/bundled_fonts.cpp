@@ -37,7 +37,8 @@ FontMatch FontMatcher::match(const FontFace& face) const {
   std::error_code error;
   for (const char* extension : {".otf", ".ttf"}) {
     const auto file = kFontDir / (fileStem(face) + extension);
-    if (std::filesystem::is_regular_file(file, error)) return {file.string(), {face.family}};
+    // The build cuts the page's faces without their hinting.
+    if (std::filesystem::is_regular_file(file, error)) return {file.string(), {face.family}, false};
   }
   // As fontconfig would, a face not bundled gets another one: the first in the folder, under
   // no family name, so the caller warns.
@@ -45,7 +46,7 @@ FontMatch FontMatcher::match(const FontFace& face) const {
   for (const auto& entry : std::filesystem::directory_iterator(kFontDir, error)) {
     if (first.empty() || entry.path() < first) first = entry.path();
   }
-  return {first.string(), {}};
+  return {first.string(), {}, false};
 }
 
 }  // namespace platform::sdl
