@@ -65,12 +65,7 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path asset
       hiRes_(hiRes),
       decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {
 #ifdef __EMSCRIPTEN__
-  if (BrowserImages::available()) {
-    browser_ = std::make_unique<BrowserImages>();
-    // The page decodes every image itself. Jobs left queued here would keep the decoder busy
-    // for good, and each frame would look the live files up on disk again for it.
-    decoder_->keepOnly({});
-  }
+  if (BrowserImages::available()) browser_ = std::make_unique<BrowserImages>();
 #endif
 }
 

@@ -26,6 +26,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include "platform/sdl/web/browser_images.h"
 #include "platform/sdl/web/browser_loop.h"
 #endif
 
@@ -110,7 +111,11 @@ class Launch {
  private:
   std::optional<int> openWindow() {
     decoder_ = std::make_unique<ImageDecoder>();
-    if (!headless(options_)) {
+    bool decodeAhead = !headless(options_);
+#ifdef __EMSCRIPTEN__
+    decodeAhead = decodeAhead && !BrowserImages::available();  // the page decodes them itself
+#endif
+    if (decodeAhead) {
       // Guessed from the size asked for; a window that gives another scale has the files it
       // needs decoded when they are first drawn, and these are let go unused.
       const bool hiRes = game_.configure(options_.size).hiRes;
