@@ -1,8 +1,9 @@
 // The page's loader, inlined into index.html by web/package.py after the manifest
-// (TAVIN_FILES). It starts every fetch the title needs at once, beside the code: the wasm, the
-// files the game reads at start-up (web/pre.js writes them into its file system before main),
-// and the title's images at the one scale this screen takes, decoded by the browser
-// (createImageBitmap, off the main thread) as they arrive. The other images are fetched after
+// (TAVIN_FILES). Once the launch screen's pictures are in (web/launch.js: the title's images
+// at the one scale this screen takes, whose bodies it shares), it starts every other fetch
+// the title needs at once: the wasm and the files the game reads at start-up (web/pre.js
+// writes them into its file system before main). The title's images are decoded by the
+// browser (createImageBitmap, off the main thread) as they arrive. The other images are fetched after
 // the title's first frame and decoded when a screen asks for them; a bitmap is let go once
 // the game no longer shows its file. `?script=NAME` fetches the plain asset folder and the one
 // test script instead.
@@ -22,10 +23,12 @@ var TavinAssets = (function () {
     var ch = 2 * h < 3 * w ? 1200 : Math.ceil(800 * h / w);
     return Math.min(w / cw, h / ch) >= 1.3;
   }
-  var scale = hiRes() ? '2x' : '1x';
+  var launch = window.TavinLaunch || {painted: Promise.resolve(), blob: function () {}};
+  var scale = launch.scale || (hiRes() ? '2x' : '1x');
 
   var bodies = {};
   function fetchBlob(entry) {
+    if (!bodies[entry.url]) bodies[entry.url] = launch.blob(entry.url);
     if (!bodies[entry.url]) {
       bodies[entry.url] = fetch(entry.url).then(function (response) {
         if (!response.ok) throw new Error(entry.url + ': HTTP ' + response.status);
@@ -45,7 +48,17 @@ var TavinAssets = (function () {
   }
 
   var code = files.filter(function (f) { return f.kind === 'wasm'; })[0];
-  var wasm = fetch(code.url);
+  // The code's bytes are counted as they come (its size as the server sends it is not known).
+  var wasm = launch.painted.then(function () { return fetch(code.url); }).then(function (response) {
+    if (!response.ok || !response.body || typeof TransformStream === 'undefined') return response;
+    var counted = response.body.pipeThrough(new TransformStream({
+      transform: function (chunk, out) {
+        progress(chunk.byteLength);
+        out.enqueue(chunk);
+      },
+    }));
+    return new Response(counted, {status: response.status, headers: response.headers});
+  });
   Module.instantiateWasm = function (imports, receive) {
     var streamed = WebAssembly.instantiateStreaming
         ? WebAssembly.instantiateStreaming(wasm, imports) : Promise.reject(new Error('no streaming'));
@@ -72,14 +85,16 @@ var TavinAssets = (function () {
     var fill = document.getElementById('fill');
     if (fill) fill.style.width = Math.min(100, 100 * arrived / total) + '%';
   }
-  wasm.then(function () { progress(code.bytes); }, function () {});
-  var filesRead = Promise.all(startFiles.map(function (entry) {
+  var filesRead = launch.painted.then(function () {
+    return Promise.all(startFiles.map(fetchStartFile));
+  });
+  function fetchStartFile(entry) {
     return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
         .then(function (buffer) {
           progress(entry.bytes);
           return {path: entry.path, data: new Uint8Array(buffer)};
         });
-  }));
+  }
   filesRead.catch(failed);
 
   // Images by the game's file name ("env1.jpg"): the entry of this scale, and once decoded
@@ -131,6 +146,7 @@ var TavinAssets = (function () {
       if (api.shown) return;
       api.shown = true;
       performance.mark('tavin-first-frame');
+      if (launch.shown) launch.shown();
       Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
     },
   };

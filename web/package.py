@@ -207,6 +207,21 @@ def cut_font(path, characters):
     return buffer.getvalue()
 
 
+def launch_pictures(page, entries):
+    """Each launch picture of the page (data-image="FILE") given its files by scale
+    (data-1x, data-2x), which must be among the title's."""
+    urls = {(e["name"], e["scale"]): e["url"] for e in entries
+            if e["kind"] == "image" and e["phase"] == "title"}
+
+    def files(match):
+        name = match.group(1)
+        if (name, "1x") not in urls or (name, "2x") not in urls:
+            sys.exit(f"package.py: the launch screen shows {name}, not one of the title's images")
+        return f'{match.group(0)} data-1x="{urls[(name, "1x")]}" data-2x="{urls[(name, "2x")]}"'
+
+    return re.sub(r'data-image="([^"]+)"', files, page)
+
+
 def main():
     build, source, *fonts = sys.argv[1:]
     assets = os.path.join(source, "assets")
@@ -265,8 +280,10 @@ def main():
         f.write(text + "\n")
     os.replace(os.path.join(build, "assets.json.tmp"), os.path.join(build, "assets.json"))
 
-    # The page: the manifest and the loader inline, then the hashed script.
+    # The page: the launch screen's pictures by scale, the manifest and the loader inline,
+    # then the hashed script.
     page = open(os.path.join(source, "web", "index.html"), encoding="utf-8").read()
+    page = launch_pictures(page, out.entries)
     loader = open(os.path.join(source, "web", "loader.js"), encoding="utf-8").read()
     tag = '<script async src="tavin-trivia.js"></script>'
     if tag not in page:
