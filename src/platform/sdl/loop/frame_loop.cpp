@@ -14,6 +14,7 @@ FrameLoop::FrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer,
     : engine_(engine),
       window_(window),
       renderer_(renderer),
+      audio_(audio),
       driver_(engine, {[this, &audio] {
                          translator_.reset();
                          audio.pauseAll();
@@ -32,7 +33,12 @@ int FrameLoop::run() {
     if (waitUntil(next)) next = std::min(next, stepped + period_);
     const RealClock::time_point now = RealClock::now();
     if (driver_.quitRequested() || now < next) continue;
-    step();
+    // What the first frame did not wait for (the sound device, the sounds' decodes) right
+    // after it.
+    if (step() && !driver_.quitRequested()) {
+      while (audio_.loadPending()) {
+      }
+    }
     stepped = now;
     next = nextFrame(now);
   }

@@ -50,6 +50,7 @@ class FrameLoop {
   Engine& engine_;
   SdlWindow& window_;
   StageRenderer& renderer_;
+  SdlAudio& audio_;
   EventTranslator translator_;
   FrameDriver driver_;
   RealClock::duration period_;

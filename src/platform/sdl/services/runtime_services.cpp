@@ -38,12 +38,11 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
                                  const std::filesystem::path& dataDir)
     : audio_(assetDir, {.reservedChannels = game.reservedChannels,
                         .openDevice = !headless(options),
-#ifdef __EMSCRIPTEN__
-                        // The audio context and the decodes wait until the title is shown
-                        // (the browser plays nothing before the first touch anyway).
-                        .openLater = true
-#endif
-                       }),
+                        // The device and the decodes wait until the title is shown (the
+                        // title plays nothing before its first touch; a browser plays
+                        // nothing before it anyway), and a sound played sooner is decoded
+                        // then.
+                        .openLater = true}),
       tracedAudio_(audio_, engine.trace),
       boxes_(dataDir),
       tracedBoxes_(boxes_, engine.trace),
@@ -52,7 +51,6 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
       tracedSystem_(system_, engine.trace),
       random_(seedFor(options)),
       services_{tracedAudio_, tracedBoxes_, tracedSystem_, random_,
-                adNetworks(engine, options.demoAds, game)} {
-}
+                adNetworks(engine, options.demoAds, game)} {}
 
 }  // namespace platform::sdl
