@@ -137,9 +137,9 @@ def close_page(chromium, page):
 
 
 def first_frame(chromium, url, slow=False, timeout=120):
-    """Navigation to the first frame, ms, and the page (left open); page.sent is what the
-    server had sent by then, page.lcp the page's largest contentful paint then, ms (0 for
-    none)."""
+    """Navigation to the first frame, ms, and the page (left open); page.lcp is the page's
+    largest contentful paint by then, ms (0 for none). The server's count of bytes starts
+    again here."""
     page = open_page(chromium, slow)
     with Handler.lock:
         Handler.sent = 0
@@ -149,8 +149,6 @@ def first_frame(chromium, url, slow=False, timeout=120):
         mark = evaluate(page, "(performance.getEntriesByName('tavin-first-frame')[0] || {})"
                               ".startTime || 0")
         if mark:
-            with Handler.lock:
-                page.sent = Handler.sent
             page.lcp = evaluate(page, LARGEST_PAINT)
             return mark, page
         page.pump(0.05)
@@ -359,7 +357,7 @@ def main():
         # Bytes, cold first frames: game and floor in turn, so the machine's load hits both.
         cold = {"game": [], "floor": []}
         paint = {"game": [], "floor": []}
-        fetched, sent = {}, {"game": [], "floor": []}
+        fetched = {}
         step("cold first frames")
         for _ in range(runs):
             for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
@@ -367,7 +365,6 @@ def main():
                 cold[name].append(ms)
                 paint[name].append(page.lcp)
                 fetched[name] = json.loads(bytes_fetched(page, ms))
-                sent[name].append(page.sent)
                 page.close()
         step("the slow link")
         slow, slow_paint = {"game": [], "floor": []}, {"game": [], "floor": []}
@@ -410,14 +407,15 @@ def main():
 
     g, f = fetched["game"], fetched["floor"]
     cg, cf = statistics.median(cold["game"]), statistics.median(cold["floor"])
-    sg, sf = statistics.median(sent["game"]), statistics.median(sent["floor"])
     by = g["by"]
     print(f"Accept-Encoding sent: {sorted(Handler.encodings)}")
-    rows.append(("bytes on the wire before the first title frame (DPR 2.625, the server's count)",
-                 f"{sg / KB:.0f} KB (by the page's timing: wasm {by.get('wasm', 0) / KB:.0f}, js "
+    # The page's own timing: the server cannot tell what came before the frame from what the
+    # frame's own tasks fetch at once after it; the offline worker installs after the frame.
+    rows.append(("bytes on the wire before the first title frame (DPR 2.625, as sent)",
+                 f"{g['sum'] / KB:.0f} KB (wasm {by.get('wasm', 0) / KB:.0f}, js "
                  f"{by.get('js', 0) / KB:.0f}, images {by.get('images', 0) / KB:.0f}, other "
-                 f"{by.get('other', 0) / KB:.0f})", f"{sf / KB:.0f} KB",
-                 f"<= 550 KB: {verdict(sg <= 550 * KB)}"))
+                 f"{by.get('other', 0) / KB:.0f})", f"{f['sum'] / KB:.0f} KB",
+                 f"<= 550 KB: {verdict(g['sum'] <= 550 * KB)}"))
     whole = played["sent_game"]
     rows.append(("bytes on the wire for a whole game, DPR 2.625, the offline worker's fetches "
                  "included", f"{whole / MB:.2f} MB", "—",
@@ -477,7 +475,6 @@ def main():
     print(f"launch screen painted, cold: {[round(x) for x in paint['game']]}; slow link: "
           f"{[round(x) for x in slow_paint['game']]}; first frames on the slow link, game: "
           f"{[round(x) for x in slow['game']]}, floor: {[round(x) for x in slow['floor']]}")
-    print(f"bytes sent before the first frame, game: {sent['game']}; floor: {sent['floor']}")
     print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
     print(f"long tasks after it (start ms, duration ms): {played['long_tasks']}")
     print(f"the same, compositing on the GPU: {on_gpu['long_tasks']}")

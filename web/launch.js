@@ -4,8 +4,9 @@
 // frame lands on it without a jump; it is hidden in the task that draws that frame. A tap on
 // a picture marked data-tap is kept and made, as a press and a release, on the game's target
 // of that name once the game shows it. The pictures' files are fetched here, and the loader
-// (web/loader.js) takes the same bodies and starts the code's own fetches once they are in
-// (TavinLaunch.painted), so that on a slow link the pictures do not share it with the code.
+// (web/loader.js) takes the same bodies and starts the code's own fetches once the first
+// pictures are in (TavinLaunch.firstIn), so that on a slow link they do not share it with the
+// code.
 //
 // Markup: <img data-image="FILE" data-size="W H" data-at="middle|bottom DY" [data-fit="cover"]
 // [data-opacity="A"] [data-tap="NAME"] [data-first]>, sizes in content units where "w" and "h" stand for
@@ -46,7 +47,7 @@ var TavinLaunch = (function () {
   }
 
   var api = {
-    painted: Promise.resolve(),
+    firstIn: Promise.resolve(),
     blob: function () { return undefined; },
     shown: function () {},
   };
@@ -120,12 +121,12 @@ var TavinLaunch = (function () {
   var firstShown = firstBodies.then(function (blobs) {
     return Promise.all(firstOnes.map(function (p, i) { return show(p, blobs[i]); }));
   });
-  var othersShown = Promise.all(others.map(function (p) {
-    return fetchBody(p, firstBodies).then(function (blob) {
-      return firstShown.then(function () { return show(p, blob); });
+  others.forEach(function (p) {
+    fetchBody(p, firstBodies).then(function (blob) {
+      firstShown.then(function () { show(p, blob); });
     });
-  }));
-  api.painted = Promise.all([firstShown, othersShown]);
+  });
+  api.firstIn = firstBodies;
   api.blob = function (url) { return bodies[url]; };
 
   // Taps kept until the game shows the target, made then through its mirror of the screen.

@@ -1,7 +1,7 @@
 // The page's loader, inlined into index.html by web/package.py after the manifest
-// (TAVIN_FILES). Once the launch screen's pictures are in (web/launch.js: the title's images
-// at the one scale this screen takes, whose bodies it shares), it starts every other fetch
-// the title needs at once: the wasm and the files the game reads at start-up (web/pre.js
+// (TAVIN_FILES). Once the launch screen's first pictures are in (web/launch.js fetches the
+// title's images at the one scale this screen takes, and the loader shares their bodies), it
+// starts every other fetch the title needs at once: the wasm and the files the game reads at start-up (web/pre.js
 // writes them into its file system before main). The title's images are decoded by the
 // browser (createImageBitmap, off the main thread) as they arrive. The other images are fetched after
 // the title's first frame and decoded when a screen asks for them; a bitmap is let go once
@@ -23,7 +23,7 @@ var TavinAssets = (function () {
     var ch = 2 * h < 3 * w ? 1200 : Math.ceil(800 * h / w);
     return Math.min(w / cw, h / ch) >= 1.3;
   }
-  var launch = window.TavinLaunch || {painted: Promise.resolve(), blob: function () {}};
+  var launch = window.TavinLaunch || {firstIn: Promise.resolve(), blob: function () {}};
   var scale = launch.scale || (hiRes() ? '2x' : '1x');
 
   var bodies = {};
@@ -49,7 +49,7 @@ var TavinAssets = (function () {
 
   var code = files.filter(function (f) { return f.kind === 'wasm'; })[0];
   // The code's bytes are counted as they come (its size as the server sends it is not known).
-  var wasm = launch.painted.then(function () { return fetch(code.url); }).then(function (response) {
+  var wasm = launch.firstIn.then(function () { return fetch(code.url); }).then(function (response) {
     if (!response.ok || !response.body || typeof TransformStream === 'undefined') return response;
     var counted = response.body.pipeThrough(new TransformStream({
       transform: function (chunk, out) {
@@ -85,7 +85,7 @@ var TavinAssets = (function () {
     var fill = document.getElementById('fill');
     if (fill) fill.style.width = Math.min(100, 100 * arrived / total) + '%';
   }
-  var filesRead = launch.painted.then(function () {
+  var filesRead = launch.firstIn.then(function () {
     return Promise.all(startFiles.map(fetchStartFile));
   });
   function fetchStartFile(entry) {
@@ -147,6 +147,7 @@ var TavinAssets = (function () {
       api.shown = true;
       performance.mark('tavin-first-frame');
       if (launch.shown) launch.shown();
+      window.dispatchEvent(new Event('tavin-first-frame'));  // web/app.js
       Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
     },
   };
