@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/scene/scheduled.h"
+#include "platform/time/scheduled.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 #include "scenes/text_outline.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/idle_work.h"
 #include "platform/sdl/images/image_decoder.h"
 #include "platform/services/system_services.h"
+#include "platform/time/idle_work.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "platform/engine.h"
-#include "platform/scene/clock.h"
 #include "platform/sdl/loop/input_event.h"
 #include "platform/sdl/loop/redraw_rule.h"
 #include "platform/sdl/render/letterbox.h"
+#include "platform/time/clock.h"
 
 namespace platform::sdl {
 

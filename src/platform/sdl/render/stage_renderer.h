@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/display/stage.h"
-#include "platform/scene/idle_work.h"
 #include "platform/sdl/images/image_textures.h"
 #include "platform/sdl/render/letterbox.h"
 #include "platform/sdl/render/shader_warmup.h"
 #include "platform/sdl/render/shape_textures.h"
 #include "platform/sdl/text/text_textures.h"
+#include "platform/time/idle_work.h"
 
 struct SDL_Renderer;
 

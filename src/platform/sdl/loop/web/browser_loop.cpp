@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/scene/idle_work.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/loop/frame_loop.h"
 #include "platform/sdl/loop/web/screen_mirror.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
+#include "platform/time/idle_work.h"
 
 namespace platform::sdl {
 
