@@ -16,7 +16,7 @@ struct SDL_Texture;
 
 namespace platform::sdl {
 
-class BrowserImages;
+class PageImages;
 
 // "photo.jpg" -> "photo@2x.jpg": the double-resolution file of an image.
 std::string hiResName(const std::string& file);
@@ -28,7 +28,7 @@ std::string hiResName(const std::string& file);
 // memory); shown larger later (an object that grows), it is loaded again at the new size. One
 // texture serves every opacity the file is shown at: opacity is applied as it is drawn, so a
 // fade makes nothing new. In a page that plays, the browser decodes the files instead
-// (BrowserImages): each is one texture at its own size, and a frame waits until its files are
+// (PageImages): each is one texture at its own size, and a frame waits until its files are
 // decoded. A file that cannot be loaded is reported once and drawn as nothing.
 // What is decoded, and what is refused before decoding, is decodeImage's to say; an image
 // wider or taller than the renderer's texture limit is refused as well; a "@2x" file that
@@ -88,7 +88,7 @@ class ImageTextures {
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::unique_ptr<BrowserImages> browser_;  // in a page that plays
+  std::unique_ptr<PageImages> browser_;  // in a page that plays
   std::map<std::string, Entry> textures_;
   std::set<std::string> reported_;
   // In a page: the files on the stage at the last draw, and the last few to have left it

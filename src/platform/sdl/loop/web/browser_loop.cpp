@@ -60,15 +60,15 @@ EM_JS(void, setSoundDevice, (int running), {
 });
 
 EM_JS(void, showLoop, (void* loop), {
-  Module.tavinLoop = loop;
+  Module.gameLoop = loop;
 });
 
 EM_JS(void, titleShown, (), {
-  TavinAssets.firstFrame();
+  AssetLoader.firstFrame();
 });
 
 EM_JS(void, workAheadDone, (), {
-  performance.mark('tavin-work-ahead');
+  performance.mark('work-ahead');
 });
 // clang-format on
 
@@ -253,7 +253,7 @@ void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, Sd
 }  // namespace platform::sdl
 
 // The page's loader calls this when an image it was decoding is ready (web/pre.js).
-extern "C" EMSCRIPTEN_KEEPALIVE void tavin_wake(void* loop) {
+extern "C" EMSCRIPTEN_KEEPALIVE void loop_wake(void* loop) {
   static_cast<platform::sdl::BrowserLoop*>(loop)->wake();
 }
 
