@@ -103,7 +103,7 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     if (held.texture) SDL_DestroyTexture(held.texture);
     textures_.erase(found);
   }
-  // Not decoded yet: drawn once it is (the frame loop waits for it).
+  // Not decoded yet: drawn once it is (the window loop waits for it).
   if (browser_ && browser_->request(file) == PageImages::State::decoding) return nullptr;
   // A missing file is remembered as null: tried once.
   return textures_.emplace(file, load(file, pixels, linear, cover)).first->second.texture;

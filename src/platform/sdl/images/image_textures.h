@@ -1,5 +1,15 @@
 #pragma once
 
+// images/: the asset images as textures.
+//   Asked: by render/, for the texture of a file at the size it is drawn, whether a frame's
+//   files can be drawn yet, to decode ahead what is about to be shown and to let go of what
+//   has left the stage.
+//   Owns: the textures, the decoder and its worker threads. What differs by platform is in
+//   platform_images.h: the desktop decodes on four workers (desktop/); a page that plays has
+//   the browser decode (web/browser_images.h), a scripted run in a page decodes each file
+//   when it is taken.
+//   Thread: textures on the main thread; only decoding runs on the workers.
+
 #include <filesystem>
 #include <map>
 #include <memory>

@@ -1,5 +1,13 @@
 #pragma once
 
+// services/: what the game is handed as Services on SDL.
+//   Asked: by start/, for the run's services and where its data folder is.
+//   Owns: the sound, the box store, the system and the random source, each behind its
+//   tracing decorator, and the placeholder adverts. What differs by platform is in
+//   platform_services.h: the box store (files on the desktop, synced to IndexedDB in a page)
+//   and whether the sound waits for the title.
+//   Thread: the main thread only.
+
 #include <filesystem>
 #include <memory>
 

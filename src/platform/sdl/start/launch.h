@@ -18,7 +18,7 @@ class ImageDecoder;
 struct RunParts;
 
 // The start-up in its steps: the window and its renderer, the fonts, the trace and engine,
-// the services and the stage's renderer, the game's start, then the frame loop or the script. A
+// the services and the stage's renderer, the game's start, then the window loop or the script. A
 // page runs them as separate tasks, so that none holds the browser long; elsewhere they run
 // one after another. Each step hands back the run's status once it ends the run.
 class Launch {

@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "platform/sdl/audio/sdl_audio.h"
-#include "platform/sdl/loop/frame_loop.h"
 #include "platform/sdl/loop/web/screen_mirror.h"
+#include "platform/sdl/loop/window_loop.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
 #include "platform/time/idle_work.h"
@@ -72,7 +72,7 @@ EM_JS(void, workAheadDone, (), {
 });
 // clang-format on
 
-// The browser's own loop: the desktop's frame loop, stepped from animation frames, but only
+// The browser's own loop: the desktop's window loop, stepped from animation frames, but only
 // while something is due. With nothing to draw and no timer or tween running the main loop
 // is paused, and an event (touch, click, key, window), a decoded image or the next timer
 // resumes it.
@@ -219,7 +219,7 @@ class BrowserLoop {
     return 0;
   }
 
-  FrameLoop loop_;
+  WindowLoop loop_;
   SdlWindow& window_;
   StageRenderer& renderer_;
   SdlAudio& audio_;

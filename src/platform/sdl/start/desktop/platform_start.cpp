@@ -1,6 +1,6 @@
 #include "platform/sdl/start/platform_start.h"
 
-#include "platform/sdl/loop/frame_loop.h"
+#include "platform/sdl/loop/window_loop.h"
 #include "platform/sdl/start/launch.h"
 
 namespace platform::sdl {
@@ -10,7 +10,7 @@ void startInPage(const LaunchOptions&, const Game&) {}
 
 int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
             const Game&, const LaunchOptions& options, StartupTimes& times) {
-  FrameLoop loop(engine, window, renderer, audio);
+  WindowLoop loop(engine, window, renderer, audio);
   if (!options.exitAfterFirstFrame) return unlessTraceLost(loop.run(), engine, options);
   loop.exitAfterFirstFrame();
   const int status = loop.run();

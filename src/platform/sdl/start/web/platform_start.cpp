@@ -30,7 +30,7 @@ void stepInPage(void* self) {
 }  // namespace
 
 void startInPage(const LaunchOptions& options, const Game& game) {
-  // Lives as long as the page; main is left without unwinding, as the frame loop would.
+  // Lives as long as the page; main is left without unwinding, as the browser loop would.
   auto* launch = new Launch(options, game, std::nullopt);
   emscripten_set_immediate(&stepInPage, launch);
   emscripten_exit_with_live_runtime();
