@@ -146,7 +146,7 @@ def first_frame(chromium, url, slow=False, timeout=120):
     page.call("Page.navigate", url=url)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        mark = evaluate(page, "(performance.getEntriesByName('tavin-first-frame')[0] || {})"
+        mark = evaluate(page, "(performance.getEntriesByName('first-frame')[0] || {})"
                               ".startTime || 0")
         if mark:
             page.lcp = evaluate(page, LARGEST_PAINT)
@@ -306,7 +306,7 @@ def whole_game(chromium, base, points):
           retry=lambda: touch(page, (w / 2, h - 130)))
     page.pump(1)
     result["memory_game"] = memory(page)
-    result["decodes"] = json.loads(evaluate(page, "JSON.stringify(TavinAssets.decodes)"))
+    result["decodes"] = json.loads(evaluate(page, "JSON.stringify(AssetLoader.decodes)"))
     result["bytes_game"] = json.loads(bytes_fetched(page))
     with Handler.lock:
         result["sent_game"] = Handler.sent

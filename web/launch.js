@@ -5,7 +5,7 @@
 // a picture marked data-tap is kept and made, as a press and a release, on the game's target
 // of that name once the game shows it. The pictures' files are fetched here, and the loader
 // (web/loader.js) takes the same bodies and starts the code's own fetches once the first
-// pictures are in (TavinLaunch.firstIn), so that on a slow link they do not share it with the
+// pictures are in (LaunchScreen.firstIn), so that on a slow link they do not share it with the
 // code.
 //
 // Markup: <img data-image="FILE" data-size="W H" data-at="middle|bottom DY" [data-fit="cover"]
@@ -13,7 +13,7 @@
 // the content area's; the picture is centred across, its centre DY units below the content
 // area's middle or above its bottom edge. web/package.py adds each scale's file
 // (data-1x, data-2x).
-var TavinLaunch = (function () {
+var LaunchScreen = (function () {
   'use strict';
   var root = document.getElementById('launch');
   var canvas = document.getElementById('canvas');
@@ -145,14 +145,14 @@ var TavinLaunch = (function () {
   });
   var latest = null;  // the game's latest summary of its screen, as it sent it
   function tapKept() {
-    if (!kept.length || !latest || !Module.tavinLoop) return;
+    if (!kept.length || !latest || !Module.gameLoop) return;
     var message = JSON.parse(latest);
     if (message.screen.busy) return;
     var targets = message.screen.targets;
     for (var i = 0; i < targets.length; i++) {
       if (targets[i].name !== kept[0]) continue;
       kept.shift();
-      Module._loop_tap_target(Module.tavinLoop, message.summary, i);
+      Module._loop_tap_target(Module.gameLoop, message.summary, i);
       return;
     }
   }

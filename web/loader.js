@@ -1,16 +1,17 @@
 // The page's loader, inlined into index.html by web/package.py after the manifest
-// (TAVIN_FILES). Once the launch screen's first pictures are in (web/launch.js fetches the
+// (ASSET_FILES). Once the launch screen's first pictures are in (web/launch.js fetches the
 // title's images at the one scale this screen takes, and the loader shares their bodies), it
-// starts every other fetch the title needs at once: the wasm and the files the game reads at start-up (web/pre.js
-// writes them into its file system before main). The title's images are decoded by the
-// browser (createImageBitmap, off the main thread) as they arrive. The other images are fetched after
+// starts every other fetch the title needs at once: the wasm and the files the game reads at
+// start-up (web/pre.js writes them into its file system before main). The title's images are
+// decoded by the browser (createImageBitmap, off the main thread) as they arrive. The other
+// images are fetched after
 // the title's first frame and decoded when a screen asks for them; a bitmap is let go once
 // the game no longer shows its file. `?script=NAME` fetches the plain asset folder and the one
 // test script instead.
-var TavinAssets = (function () {
+var AssetLoader = (function () {
   var params = new URLSearchParams(window.location.search);
   var script = params.get('script');
-  var files = TAVIN_FILES.files;
+  var files = ASSET_FILES.files;
 
   // The game's own rule (its display configuration): "@2x" from a scale of 1.3, the content
   // 800 x 1200 units grown along the longer side, fitted into the canvas's pixels.
@@ -23,7 +24,7 @@ var TavinAssets = (function () {
     var ch = 2 * h < 3 * w ? 1200 : Math.ceil(800 * h / w);
     return Math.min(w / cw, h / ch) >= 1.3;
   }
-  var launch = window.TavinLaunch || {firstIn: Promise.resolve(), blob: function () {}};
+  var launch = window.LaunchScreen || {firstIn: Promise.resolve(), blob: function () {}};
   var scale = launch.scale || (hiRes() ? '2x' : '1x');
 
   var bodies = {};
@@ -145,9 +146,9 @@ var TavinAssets = (function () {
     firstFrame: function () {
       if (api.shown) return;
       api.shown = true;
-      performance.mark('tavin-first-frame');
+      performance.mark('first-frame');
       if (launch.shown) launch.shown();
-      window.dispatchEvent(new Event('tavin-first-frame'));  // web/app.js
+      window.dispatchEvent(new Event('first-frame'));  // web/app.js
       Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
     },
   };

@@ -49,7 +49,7 @@ def held_launch(chromium, url):
     until(page, "[...document.querySelectorAll('#launch img')].every(i => i.complete &&"
                 " i.naturalWidth > 0)", "the launch screen's pictures")
     page.pump(0.5)
-    check(not evaluate(page, "performance.getEntriesByName('tavin-first-frame').length"),
+    check(not evaluate(page, "performance.getEntriesByName('first-frame').length"),
           "the game started with its code held back")
     return page
 
@@ -106,7 +106,7 @@ def launch_then_first_frame(chromium, base, work):
                 page.call("Page.screencastFrameAck", sessionId=event["params"]["sessionId"])
         seen = len(page.events)
         if shown_at is None and evaluate(
-                page, "performance.getEntriesByName('tavin-first-frame').length"):
+                page, "performance.getEntriesByName('first-frame').length"):
             shown_at = time.monotonic()
     page.call("Page.stopScreencast")
     check(evaluate(page, "document.getElementById('launch').hidden"),

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/desktop_ad_network.h"
 #include "platform/sdl/render/video_setup.h"
+#include "platform/sdl/services/platform_services.h"
 
 namespace platform::sdl {
 
@@ -44,8 +45,8 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
                         // then.
                         .openLater = true}),
       tracedAudio_(audio_, engine.trace),
-      boxes_(dataDir),
-      tracedBoxes_(boxes_, engine.trace),
+      boxes_(boxStoreIn(dataDir)),
+      tracedBoxes_(*boxes_, engine.trace),
       system_(screen, options.platformName, options.platformVersion, std::cout,
               options.script ? UrlOpening::traceOnly : UrlOpening::system),
       tracedSystem_(system_, engine.trace),
