@@ -65,6 +65,13 @@ def replaced(path, data):
     os.replace(path + ".tmp", path)
 
 
+def link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:  # another file system
+        shutil.copy2(source, target)
+
+
 class Origin:
     """A copy of the site folder served on a port of its own."""
 
@@ -72,7 +79,7 @@ class Origin:
         self.build = build
         self.folder = tempfile.mkdtemp(prefix="tavin-recovery-")
         shutil.copytree(os.path.join(build, "site"), self.folder, dirs_exist_ok=True,
-                        copy_function=os.link)
+                        copy_function=link_or_copy)
         manifest = json.load(open(os.path.join(build, "assets.json")))
         self.wasm = next(e["url"] for e in manifest["files"] if e["kind"] == "wasm")
         self.wasm_bytes = open(os.path.join(build, self.wasm), "rb").read()
