@@ -1,7 +1,8 @@
-"""The web build as an app, served by nginx as for deployment: the headers it sends, Chromium's
-installability check, a whole game through the accessibility tree, a whole game with Tab and
-Enter after the server has gone (the offline worker), a new version waiting for the next
-launch, back during a game, and a phone turned sideways.
+"""The web build as an app, served by nginx as for deployment: the headers it sends (errors
+included) and the folder it serves, Chromium's installability check, a whole game through the
+accessibility tree, a whole game with Tab and Enter after the server has gone (the offline
+worker), a new version waiting for the next launch, back during a game, and a phone turned
+sideways.
 
 Usage: app_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
