@@ -3,13 +3,13 @@
 // content's hash (NAME.<hex>.EXT) the bytes against that hash. A copy that fails is asked for
 // once more past the HTTP cache and the worker's copy, either of which may hold a bad one for
 // good: an error page, a file cut short by a deploy caught mid-copy, a truncated cache entry.
-var TAVIN_HASHED = /\.([0-9a-f]{8,})\.[A-Za-z0-9]+$/;
+var HASHED_NAME = /\.([0-9a-f]{8,})\.[A-Za-z0-9]+$/;
 
 // Resolves true when `response` is a success and, for a hashed name, holds the bytes the name
 // hashes. Outside a secure context the browser offers no digest: the status alone is checked.
-function tavinIntact(url, response) {
+function isIntact(url, response) {
   if (!response.ok) return Promise.resolve(false);
-  var hashed = TAVIN_HASHED.exec(new URL(url, self.location.href).pathname);
+  var hashed = HASHED_NAME.exec(new URL(url, self.location.href).pathname);
   if (!hashed || !(self.crypto && self.crypto.subtle)) return Promise.resolve(true);
   return response.clone().arrayBuffer().then(function (bytes) {
     return self.crypto.subtle.digest('SHA-256', bytes);
@@ -22,9 +22,9 @@ function tavinIntact(url, response) {
 }
 
 // `url` again past every cache; rejects unless it is intact.
-function tavinRefetch(url) {
+function refetchPastCaches(url) {
   return fetch(url, {cache: 'reload'}).then(function (response) {
-    return tavinIntact(url, response).then(function (intact) {
+    return isIntact(url, response).then(function (intact) {
       if (intact) return response;
       throw new Error(url + ': ' + (response.ok ? 'not the bytes its name hashes'
                                                 : 'HTTP ' + response.status));
@@ -32,10 +32,10 @@ function tavinRefetch(url) {
   });
 }
 
-function tavinFetchIntact(url) {
+function fetchIntact(url) {
   return fetch(url).then(function (response) {
-    return tavinIntact(url, response).then(function (intact) {
-      return intact ? response : tavinRefetch(url);
+    return isIntact(url, response).then(function (intact) {
+      return intact ? response : refetchPastCaches(url);
     });
-  }, function () { return tavinRefetch(url); });
+  }, function () { return refetchPastCaches(url); });
 }

@@ -7,10 +7,10 @@
 // file. `?script=NAME` fetches the plain asset folder and the one test script instead, and
 // nothing at all when the build has no such script. Every file is checked on arrival
 // (web/intact.js) before the game sees it.
-var TavinAssets = (function () {
+var AssetLoader = (function () {
   var params = new URLSearchParams(window.location.search);
   var script = params.get('script');
-  var files = TAVIN_FILES.files;
+  var files = ASSET_FILES.files;
 
   // The game's own rule (its display configuration): "@2x" from a scale of 1.3, the content
   // 800 x 1200 units grown along the longer side, fitted into the canvas's pixels.
@@ -42,7 +42,7 @@ var TavinAssets = (function () {
   var bodies = {};
   function fetchBlob(entry) {
     if (!bodies[entry.url]) {
-      bodies[entry.url] = tavinFetchIntact(entry.url).then(function (r) { return r.blob(); });
+      bodies[entry.url] = fetchIntact(entry.url).then(function (r) { return r.blob(); });
     }
     return bodies[entry.url];
   }
@@ -55,14 +55,14 @@ var TavinAssets = (function () {
     Module.instantiateWasm = function (imports, receive) {
       var streamed = first.then(function (response) {
         if (!WebAssembly.instantiateStreaming) throw new Error('no streaming');
-        return Promise.all([tavinIntact(code.url, response),
+        return Promise.all([isIntact(code.url, response),
                             WebAssembly.instantiateStreaming(response, imports)]);
       }).then(function (checked) {
         if (!checked[0]) throw new Error(code.url + ' is not the file its name hashes');
         return checked[1];
       });
       streamed.catch(function () {
-        return tavinRefetch(code.url).then(function (r) { return r.arrayBuffer(); })
+        return refetchPastCaches(code.url).then(function (r) { return r.arrayBuffer(); })
             .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
       }).then(function (result) { receive(result.instance, result.module); }, failed);
       return {};
@@ -151,7 +151,7 @@ var TavinAssets = (function () {
       firstFrame: function () {
         if (api.shown) return;
         api.shown = true;
-        performance.mark('tavin-first-frame');
+        performance.mark('first-frame');
         Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
       },
     };

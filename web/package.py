@@ -268,7 +268,7 @@ def write_atomically(path, data):
 def write_page(out, build, source, manifest):
     """The page's first script, under its content's hash: the manifest, then web/page.js,
     web/intact.js and web/loader.js; index.html names it. Returns its name."""
-    parts = [f"var TAVIN_FILES = {json.dumps(manifest, sort_keys=True)};\n"]
+    parts = [f"var ASSET_FILES = {json.dumps(manifest, sort_keys=True)};\n"]
     for name in ("page.js", "intact.js", "loader.js"):
         parts.append(open(os.path.join(source, "web", name), encoding="utf-8").read())
     bundle = out.add("", "page.js", "".join(parts).encode(), listed=False)

@@ -1,4 +1,4 @@
-// The page's first script (web/package.py bundles it, after the manifest TAVIN_FILES, with
+// The page's first script (web/package.py bundles it, after the manifest ASSET_FILES, with
 // web/intact.js and web/loader.js into one content-hashed file): the game's Module and its
 // canvas. Kept out of index.html so that the page's Content-Security-Policy allows no inline
 // script.

@@ -24,7 +24,7 @@ async function store(cache, files) {
   const missing = [];
   for (const file of files) if (!(await cache.match(file))) missing.push(file);
   await Promise.all(missing.map(async (file) => {
-    const response = await (TAVIN_HASHED.test(file) ? tavinFetchIntact(file) : tavinRefetch(file));
+    const response = await (HASHED_NAME.test(file) ? fetchIntact(file) : refetchPastCaches(file));
     await cache.put(file, response);
   }));
 }
@@ -83,7 +83,7 @@ async function answer(event, key) {
       if (kept) return kept;
       throw error;
     }
-    if (ours && (await tavinIntact(request.url, fresh))) {
+    if (ours && (await isIntact(request.url, fresh))) {
       event.waitUntil(cache.put(key, fresh.clone()));
       return fresh;
     }
