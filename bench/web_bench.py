@@ -344,101 +344,98 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
-def main():
-    build, floor, tool = sys.argv[1:4]
-    runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 5
+def measure(build, floor, tool, runs):
+    """Every figure's raw measurements, game and floor served side by side."""
     server = serve(build, floor)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
     game, bare = base + "game/", base + "floor/"
-    manifest = json.load(open(os.path.join(build, "assets.json")))["files"]
+    got = {"runs": runs, "cold": {"game": [], "floor": []}, "paint": {"game": [], "floor": []},
+           "fetched": {}, "slow": {"game": [], "floor": []},
+           "slow_paint": {"game": [], "floor": []}, "idle_floor": {}, "scores": []}
     chromium = Chromium()
-    rows = []
     try:
         # Bytes, cold first frames: game and floor in turn, so the machine's load hits both.
-        cold = {"game": [], "floor": []}
-        paint = {"game": [], "floor": []}
-        fetched = {}
         step("cold first frames")
         for _ in range(runs):
             for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
                 ms, page = first_frame(chromium, url)
-                cold[name].append(ms)
-                paint[name].append(page.lcp)
-                fetched[name] = json.loads(bytes_fetched(page, ms))
+                got["cold"][name].append(ms)
+                got["paint"][name].append(page.lcp)
+                got["fetched"][name] = json.loads(bytes_fetched(page, ms))
                 page.close()
         step("the slow link")
-        slow, slow_paint = {"game": [], "floor": []}, {"game": [], "floor": []}
         for _ in range(max(1, runs // 2)):
             for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
                 ms, page = first_frame(chromium, url, slow=True, timeout=300)
-                slow[name].append(ms)
-                slow_paint[name].append(page.lcp)
+                got["slow"][name].append(ms)
+                got["slow_paint"][name].append(page.lcp)
                 page.close()
         step("the floor idle")
-        idle_floor = {}
         for variant in ("", "?loop"):
             _, page = first_frame(chromium, bare + "index.html" + variant)
             page.pump(2)
-            idle_floor[variant] = idle(chromium, page)
-            idle_floor["memory"] = memory(page)
+            got["idle_floor"][variant] = idle(chromium, page)
+            got["idle_floor"]["memory"] = memory(page)
             page.close()
         step("a whole game by touch")
         points = tap_points(chromium, game)
-        played = whole_game(chromium, game, points)
+        got["played"] = whole_game(chromium, game, points)
     finally:
         chromium.close()
     step("a whole game by touch, compositing on the GPU")
     chromium = Chromium(gpu=True)
     try:
-        on_gpu = whole_game(chromium, game, points)
+        got["on_gpu"] = whole_game(chromium, game, points)
     finally:
         chromium.close()
-    scores = []
     if tool:
         step("Lighthouse")
         for _ in range(3):
-            scores.append(lighthouse(tool, game + "index.html",
-                                     ["--headless", "--no-sandbox", "--disable-gpu"]))
+            got["scores"].append(lighthouse(tool, game + "index.html",
+                                            ["--headless", "--no-sandbox", "--disable-gpu"]))
     server.shutdown()
+    return got
 
+
+def byte_rows(got, manifest):
     def budget(scale, phases):
         return sum(f["brotli"] for f in manifest
                    if f["phase"] in phases and f.get("scale", scale) == scale)
 
-    g, f = fetched["game"], fetched["floor"]
-    cg, cf = statistics.median(cold["game"]), statistics.median(cold["floor"])
+    g, f = got["fetched"]["game"], got["fetched"]["floor"]
     by = g["by"]
-    print(f"Accept-Encoding sent: {sorted(Handler.encodings)}")
+    whole = got["played"]["sent_game"]
+    one = budget("1x", ("title", "game"))
     # The page's own timing: the server cannot tell what came before the frame from what the
     # frame's own tasks fetch at once after it; the offline worker installs after the frame.
-    rows.append(("bytes on the wire before the first title frame (DPR 2.625, as sent)",
-                 f"{g['sum'] / KB:.0f} KB (wasm {by.get('wasm', 0) / KB:.0f}, js "
-                 f"{by.get('js', 0) / KB:.0f}, images {by.get('images', 0) / KB:.0f}, other "
-                 f"{by.get('other', 0) / KB:.0f})", f"{f['sum'] / KB:.0f} KB",
-                 f"<= 550 KB: {verdict(g['sum'] <= 550 * KB)}"))
-    whole = played["sent_game"]
-    rows.append(("bytes on the wire for a whole game, DPR 2.625, the offline worker's fetches "
-                 "included", f"{whole / MB:.2f} MB", "—",
-                 f"<= 1.1 MB: {verdict(whole <= 1.1 * MB)}"))
-    one = budget("1x", ("title", "game"))
-    rows.append(("bytes for a whole game, DPR 1 (manifest, brotli)", f"{one / MB:.2f} MB", "—",
-                 f"<= 1.2 MB: {verdict(one <= 1.2 * MB)}"))
-    rows.append((f"navigation -> first title frame, cold (median of {runs})",
-                 f"{cg:.0f} ms", f"{cf:.0f} ms",
-                 f"{cg / cf:.1f} x; <= 2 x: {verdict(cg <= 2 * cf)}"))
+    return [("bytes on the wire before the first title frame (DPR 2.625, as sent)",
+             f"{g['sum'] / KB:.0f} KB (wasm {by.get('wasm', 0) / KB:.0f}, js "
+             f"{by.get('js', 0) / KB:.0f}, images {by.get('images', 0) / KB:.0f}, other "
+             f"{by.get('other', 0) / KB:.0f})", f"{f['sum'] / KB:.0f} KB",
+             f"<= 550 KB: {verdict(g['sum'] <= 550 * KB)}"),
+            ("bytes on the wire for a whole game, DPR 2.625, the offline worker's fetches "
+             "included", f"{whole / MB:.2f} MB", "—", f"<= 1.1 MB: {verdict(whole <= 1.1 * MB)}"),
+            ("bytes for a whole game, DPR 1 (manifest, brotli)", f"{one / MB:.2f} MB", "—",
+             f"<= 1.2 MB: {verdict(one <= 1.2 * MB)}")]
+
+
+def time_rows(got):
+    cold, slow, paint, slow_paint = got["cold"], got["slow"], got["paint"], got["slow_paint"]
+    cg, cf = statistics.median(cold["game"]), statistics.median(cold["floor"])
     lg = statistics.median(paint["game"])
-    rows.append((f"navigation -> the launch screen painted (largest contentful paint), cold "
-                 f"(median of {runs})", f"{lg:.0f} ms",
-                 f"no contentful paint; first frame {cf:.0f} ms", f"{lg / cf:.1f} x the floor's frame"))
     sl, sfl = statistics.median(slow["game"]), statistics.median(slow["floor"])
     sp = statistics.median(slow_paint["game"])
-    rows.append((f"the launch screen painted on a slow link (1.6 Mbit/s, 150 ms RTT, CPU 4 x; "
-                 f"median of {len(slow['game'])})", f"{sp / 1000:.2f} s",
-                 f"first frame {sfl / 1000:.2f} s", f"<= 1.5 s: {verdict(0 < sp <= 1500)}"))
-    rows.append(("first title frame on the slow link", f"{sl / 1000:.2f} s",
-                 f"{sfl / 1000:.2f} s",
-                 f"{sl / sfl:.1f} x; <= 2 x: {verdict(sl <= 2 * sfl)}"))
-    for run, how in ((played, "software compositing"), (on_gpu, "GPU compositing")):
+    rows = [(f"navigation -> first title frame, cold (median of {got['runs']})",
+             f"{cg:.0f} ms", f"{cf:.0f} ms", f"{cg / cf:.1f} x; <= 2 x: {verdict(cg <= 2 * cf)}"),
+            (f"navigation -> the launch screen painted (largest contentful paint), cold "
+             f"(median of {got['runs']})", f"{lg:.0f} ms",
+             f"no contentful paint; first frame {cf:.0f} ms", f"{lg / cf:.1f} x the floor's frame"),
+            (f"the launch screen painted on a slow link (1.6 Mbit/s, 150 ms RTT, CPU 4 x; "
+             f"median of {len(slow['game'])})", f"{sp / 1000:.2f} s",
+             f"first frame {sfl / 1000:.2f} s", f"<= 1.5 s: {verdict(0 < sp <= 1500)}"),
+            ("first title frame on the slow link", f"{sl / 1000:.2f} s", f"{sfl / 1000:.2f} s",
+             f"{sl / sfl:.1f} x; <= 2 x: {verdict(sl <= 2 * sfl)}")]
+    for run, how in ((got["played"], "software compositing"), (got["on_gpu"], "GPU compositing")):
         longest = max((t[1] for t in run["long_tasks"]), default=0)
         rows.append((f"longest main-thread task after the first title frame, whole game, {how}",
                      f"{longest:.0f} ms ({len(run['long_tasks'])} over 50 ms)" if longest
@@ -447,6 +444,12 @@ def main():
         rows.append(("of which the game's own frame (its animation-frame callback), longest",
                      f"{own[0]:.0f} ms ({sum(1 for t in own if t > 50)} over 50 ms)" if own
                      else "none over 20 ms", "—", f"<= 50 ms: {verdict(not own or own[0] <= 50)}"))
+    return rows
+
+
+def idle_rows(got):
+    played, idle_floor = got["played"], got["idle_floor"]
+    rows = []
     for name in ("title", "question"):
         cpu, frames = played["idle_" + name]
         rows.append((f"renderer CPU, idle 10 s on the {name}",
@@ -459,6 +462,7 @@ def main():
                  f"{fm / MB:.1f} MB",
                  f"{played['memory_game'] / fm:.1f} x; <= 2.5 x: "
                  f"{verdict(played['memory_game'] <= 2.5 * fm)}"))
+    scores = got["scores"]
     if scores:
         values = [v for v, _ in scores]
         rows.append(("Lighthouse (mobile) performance score, three runs",
@@ -466,18 +470,28 @@ def main():
                                for v, d in scores), "—",
                      f">= 95 each, TBT <= 150 ms: "
                      f"{verdict(all(v is not None and v >= 95 for v in values) and all(tbt_of(d) <= 150 for v, d in scores if v is not None))}"))
+    return rows
+
+
+def main():
+    build, floor, tool = sys.argv[1:4]
+    runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 5
+    manifest = json.load(open(os.path.join(build, "assets.json")))["files"]
+    got = measure(build, floor, tool, runs)
+    print(f"Accept-Encoding sent: {sorted(Handler.encodings)}")
     print("| figure | game | floor | target |")
     print("|---|---|---|---|")
-    for row in rows:
+    for row in byte_rows(got, manifest) + time_rows(got) + idle_rows(got):
         print("| " + " | ".join(row) + " |")
+    cold, played, slow = got["cold"], got["played"], got["slow"]
     print(f"cold runs, game: {[round(x) for x in cold['game']]}; floor: "
           f"{[round(x) for x in cold['floor']]}")
-    print(f"launch screen painted, cold: {[round(x) for x in paint['game']]}; slow link: "
-          f"{[round(x) for x in slow_paint['game']]}; first frames on the slow link, game: "
+    print(f"launch screen painted, cold: {[round(x) for x in got['paint']['game']]}; slow link: "
+          f"{[round(x) for x in got['slow_paint']['game']]}; first frames on the slow link, game: "
           f"{[round(x) for x in slow['game']]}, floor: {[round(x) for x in slow['floor']]}")
     print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
     print(f"long tasks after it (start ms, duration ms): {played['long_tasks']}")
-    print(f"the same, compositing on the GPU: {on_gpu['long_tasks']}")
+    print(f"the same, compositing on the GPU: {got['on_gpu']['long_tasks']}")
     print(f"images decoded in the whole game, by file: {played['decodes']}")
 
 

@@ -11,7 +11,9 @@
   // image scale, and Module.offline settles once those images are cached too. It installs
   // once the game's first frame is up (a scripted run: once the page has loaded), so that its
   // own fetches never share the link with the files that frame waits for.
-  if ('serviceWorker' in navigator) {
+  // A link to a script the build does not hold fetches nothing: the page only says so.
+  var missing = typeof AssetLoader !== 'undefined' && AssetLoader.missing;
+  if ('serviceWorker' in navigator && !missing) {
     window.addEventListener(scripted ? 'load' : 'first-frame', function () {
       navigator.serviceWorker.register('sw.js').then(function () {
         return navigator.serviceWorker.ready;

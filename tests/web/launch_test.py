@@ -71,7 +71,9 @@ def largest_paint(page):
 def dark_share(page, png):
     """The share of a PNG's pixels darker than a grey level of 16."""
     return evaluate(page, """(async () => {
-      const img = new Image(); img.src = 'data:image/png;base64,' + %s; await img.decode();
+      // From the bytes, not a data: address, which the page's policy does not load.
+      const bytes = Uint8Array.from(atob(%s), (ch) => ch.charCodeAt(0));
+      const img = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
       const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
       const g = c.getContext('2d'); g.drawImage(img, 0, 0);
       const d = g.getImageData(0, 0, c.width, c.height).data;
