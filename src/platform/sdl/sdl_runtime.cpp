@@ -138,8 +138,7 @@ class Launch {
     if (!parts_->trace.open(options_.trace, std::cerr)) return 2;
     Engine& engine = parts_->engine.emplace(config_, *parts_->fonts);
     engine.trace.setStream(parts_->trace.stream());
-    dataDir_ = dataDirFor(options_, game_.description, std::cerr);
-    if (!dataDir_) return 2;
+    dataDir_ = dataDirFor(options_, game_.description, std::cerr).value_or("");
     times_.mark("engine");
     return std::nullopt;
   }
@@ -147,7 +146,7 @@ class Launch {
   std::optional<int> makeServices() {
     SdlWindow& window = *parts_->window;
     parts_->services.emplace(*parts_->engine, game_.description, options_, window.outputSize(),
-                             assetDir_, *dataDir_);
+                             assetDir_, dataDir_);
     parts_->renderer.emplace(window.renderer(), *parts_->fonts, assetDir_, config_.hiRes,
                              std::move(decoder_));
     times_.mark("services");
@@ -197,7 +196,7 @@ class Launch {
   // On the heap: in a browser the run outlives main, which is left without unwinding.
   std::unique_ptr<RunParts> parts_;
   DisplayConfig config_;
-  std::optional<std::filesystem::path> dataDir_;
+  std::filesystem::path dataDir_;  // empty: no folder, the counters live in memory
   int next_ = 0;
 };
 
