@@ -28,6 +28,7 @@ class RuntimeServices {
 
   Services& services() { return services_; }
   SdlAudio& audio() { return audio_; }
+  bool consoleLost() const { return system_.consoleLost(); }
 
  private:
   SdlAudio audio_;

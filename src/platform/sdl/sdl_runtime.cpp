@@ -1,7 +1,10 @@
 #include "platform/sdl/sdl_runtime.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -67,11 +70,17 @@ struct RunParts {
 };
 
 // A run whose trace was asked for but lost it ends as an error: a trace with a gap would pass
-// for a whole one.
-int unlessTraceLost(int status, const Engine& engine, const LaunchOptions& options) {
-  if (engine.trace.failure().empty()) return status;
-  throw std::runtime_error("cannot write the trace to " + options.trace.value_or("-") + ": " +
-                           engine.trace.failure());
+// for a whole one. So does one whose console lines (the counters) were not written whole.
+int unlessOutputLost(int status, const RunParts& parts, const LaunchOptions& options) {
+  const Engine& engine = *parts.engine;
+  if (!engine.trace.failure().empty()) {
+    throw std::runtime_error("cannot write the trace to " + options.trace.value_or("-") + ": " +
+                             engine.trace.failure());
+  }
+  if (parts.services && parts.services->consoleLost()) {
+    throw std::runtime_error("cannot write the console to standard output");
+  }
+  return status;
 }
 
 // The start-up in its steps: the window and its renderer, the fonts, the trace and engine,
@@ -129,8 +138,14 @@ class Launch {
     return std::nullopt;
   }
 
+  // Every screen writes in the game's faces: with one of them resolving to no font at all the
+  // screens would show without their words, so the run goes no further (the library has said
+  // which face, in one line).
   std::optional<int> openFonts() {
-    parts_->fonts.emplace(game_.description.fonts);
+    const FontLibrary& fonts = parts_->fonts.emplace(game_.description.fonts);
+    for (const FontStandIn& face : game_.description.fonts) {
+      if (fonts.fileFor(face.name).empty()) return 2;
+    }
     return std::nullopt;
   }
 
@@ -158,7 +173,7 @@ class Launch {
     Engine& engine = *parts_->engine;
     if (const int status = game_.start(engine, parts_->services->services(), options_);
         status != 0) {
-      return unlessTraceLost(status, engine, options_);
+      return unlessOutputLost(status, *parts_, options_);
     }
     times_.mark("game-start");
     return std::nullopt;
@@ -171,7 +186,7 @@ class Launch {
     SdlAudio& audio = parts_->services->audio();
     if (script_) {
       const int status = runScripted(*script_, engine, window, renderer, options_.window);
-      if (status != 0 || !script_->endsLive) return unlessTraceLost(status, engine, options_);
+      if (status != 0 || !script_->endsLive) return unlessOutputLost(status, *parts_, options_);
     }
 #ifdef __EMSCRIPTEN__
     runInBrowser(engine, window, renderer, audio, game_.description.firstImages,
@@ -179,11 +194,11 @@ class Launch {
     return 0;
 #else
     FrameLoop loop(engine, window, renderer, audio);
-    if (!options_.exitAfterFirstFrame) return unlessTraceLost(loop.run(), engine, options_);
+    if (!options_.exitAfterFirstFrame) return unlessOutputLost(loop.run(), *parts_, options_);
     loop.exitAfterFirstFrame();
     const int status = loop.run();
     times_.mark("first-frame");
-    return unlessTraceLost(status, engine, options_);
+    return unlessOutputLost(status, *parts_, options_);
 #endif
   }
 
@@ -226,10 +241,28 @@ void stepInPage(void* self) {
 }
 #endif
 
+// A standard stream closed by whoever started the game: its number would go to the next file
+// opened (a box, the trace), and the console's lines into it. It is held by /dev/null instead,
+// and a closed standard output counts as a console that cannot be written.
+void holdClosedStandardStreams() {
+#ifndef __EMSCRIPTEN__
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+    if (fd == STDOUT_FILENO) std::cout.setstate(std::ios::badbit);
+  }
+#endif
+}
+
 }  // namespace
 
 int run(const LaunchOptions& options, const Game& game) {
   keepLargeBuffersMapped();
+  holdClosedStandardStreams();
   std::optional<ParsedScript> script;
   if (options.script) {
     script = loadScript(*options.script, std::cerr);
