@@ -65,11 +65,13 @@ for target in closed full; do
 done
 
 # A screenshot cut short by a full disk (a file size limit here: the tests run as root) is
-# refused and removed, never left to pass for a picture.
-printf 'wait 10\nscreenshot %s\n' "$WORK/cut.png" >"$WORK/cut.script"
+# removed, never left to pass for a picture; the run goes on and its end fails.
+printf 'wait 10\nscreenshot %s\ntap start\nwait 300\n' "$WORK/cut.png" >"$WORK/cut.script"
 got=0
 (trap '' XFSZ; ulimit -f 16; exec "$GAME" --script "$WORK/cut.script" --data-dir "$WORK/d-cut" >/dev/null 2>"$WORK/cut.err") || got=$?
-[ "$got" != 0 ] || fail "cut screenshot: exit 0"
-grep -q "cannot write $WORK/cut.png" "$WORK/cut.err" || fail "cut screenshot: $(cat "$WORK/cut.err")"
+[ "$got" = 2 ] || fail "cut screenshot: exit status $got"
+grep -q "cannot write $WORK/cut.png: File too large" "$WORK/cut.err" || fail "cut screenshot: $(cat "$WORK/cut.err")"
+[ "$(tail -1 "$WORK/cut.err")" = "script line 2: cannot write screenshot $WORK/cut.png" ] ||
+  fail "cut screenshot: the run's end does not say it: $(cat "$WORK/cut.err")"
 [ ! -e "$WORK/cut.png" ] || fail "cut screenshot: a cut-short file was left"
 echo ok
