@@ -82,8 +82,14 @@ std::shared_ptr<Box> FileBoxStore::load(const std::string& name) {
   if (dir_.empty()) return std::make_shared<Box>(name);
   const auto file = pathOf(name);
   // What a killed save left is never read; a live save's (another copy's) is left alone.
-  for (const auto& stray : removeUnownedTemporaries(file, calls_.lock)) {
-    warn(stray, "a stray entry where only temporary files go; left as it is");
+  const auto strays = removeUnownedTemporaries(file, calls_.lock);
+  if (strays.size() == 1) {
+    warn(strays.front(), "a stray entry where only temporary files go; left as it is");
+  } else if (!strays.empty()) {
+    // One line, however many there are: thousands would bury every other message.
+    warn(strays.front(),
+         "and " + std::to_string(strays.size() - 1) +
+             " more: stray entries where only temporary files go; left as they are");
   }
   BoundedRead read = calls_.read(file, kMaxBoxBytes);
   if (read.problem == ReadProblem::missing) return std::make_shared<Box>(name);
