@@ -31,7 +31,7 @@ std::shared_ptr<DisplayObject> findFrontmost(const Group& group, Visibility abov
 
 Stage::Stage(Size contentSize, const FontMetrics& metrics, Trace* trace)
     : contentSize_(contentSize),
-      context_{metrics, trace},
+      context_{metrics, trace, {}},
       root_(std::make_shared<RootGroup>(context_)),
       scenes_(root_->addGroup()),
       overlay_(root_->addGroup()),

@@ -25,7 +25,7 @@ class Stage {
   unsigned long revision() const { return root_->revision(); }
 
   // The filter of every image built from now on; images built earlier keep theirs.
-  void setImageFilter(ImageFilter filter) { context_.imageFilter = filter; }
+  void setImageFilters(ImageFilters filters) { context_.imageFilters = filters; }
 
   // The topmost shown object under `p` that takes touches, or null.
   std::shared_ptr<DisplayObject> hitTest(Point p) const;
