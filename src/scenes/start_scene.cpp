@@ -4,6 +4,7 @@
 #include "scenes/full_screen_picture.h"
 #include "scenes/press_growth.h"
 #include "scenes/scene_names.h"
+#include "scenes/touch_size.h"
 
 namespace scenes {
 
@@ -40,6 +41,7 @@ void StartScene::enter(platform::Group& view) {
   auto review = view.addImageButton("review-button.png", Size{350, 70},
                                     [this](const TouchEvent& e) { reviewGame(e); });
   review->setName("reviewButton");
+  review->setMinTouchHeight(kMinTouchHeight);
   review->setPosition(w / 2, h - 120);
 }
 

@@ -42,7 +42,7 @@ std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {
   if (!root.visible) return nullptr;
   return findFrontmost(*root_, root, [p](const DisplayObject& o) {
     if (!o.takesTouches()) return false;
-    const Rect bounds = o.contentBounds();
+    const Rect bounds = o.touchBounds();
     // Something that draws nothing has nothing to press (a group's bounds are a point).
     return bounds.width > 0 && bounds.height > 0 && bounds.contains(p);
   });
