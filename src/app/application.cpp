@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/game_check.h"
 #include "app/game_description.h"
 #include "app/stored_counters.h"
 #include "content/bank_error.h"
@@ -82,6 +83,14 @@ int Application::start(platform::Engine& engine, platform::Services& services,
 
   const std::string first = registrar_(ctx);
   engine.scenes.request(first);
+
+  // A text that does not fit is the writer's to mend, not a reason to refuse the game; it is
+  // measured with the real faces once the player has the title, off the launch's path.
+  engine.stage.afterFirstFrame([&ctx, &errors, bank = bankFile.string()] {
+    for (const auto& line : bankWarnings(ctx.question_t, ctx.game, ctx.stage().metrics(), bank)) {
+      errors << gameDescription().command << ": warning: " << line << '\n';
+    }
+  });
   return 0;
 }
 

@@ -29,7 +29,9 @@ class Application {
                                                    std::ostream& errors);
 
   // 0 when the title has been requested; 2 when the settings or the question bank are bad
-  // (one line on `errors` naming the file and the field).
+  // (one line on `errors` naming the file and the field). Once the first frame is drawn, a
+  // warning line on `errors` for each bank text that does not fit its place: `errors` must
+  // last as long as the run.
   int start(platform::Engine& engine, platform::Services& services,
             const platform::LaunchOptions& options, std::ostream& errors);
 

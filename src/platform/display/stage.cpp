@@ -1,5 +1,7 @@
 #include "platform/display/stage.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -36,6 +38,20 @@ Stage::Stage(Size contentSize, const FontMetrics& metrics, Trace* trace)
       scenes_(root_->addGroup()),
       overlay_(root_->addGroup()),
       platform_(root_->addGroup()) {}
+
+void Stage::afterFirstFrame(std::function<void()> job) {
+  if (drawnOnce_) {
+    job();
+  } else {
+    afterFirstFrame_.push_back(std::move(job));
+  }
+}
+
+void Stage::frameDrawn() {
+  if (drawnOnce_) return;
+  drawnOnce_ = true;
+  for (const auto& job : std::exchange(afterFirstFrame_, {})) job();
+}
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {
   const Visibility root = Visibility{}.inside(*root_);
