@@ -10,9 +10,9 @@
 
 #include "app/config.h"
 #include "app/game_description.h"
-#include "platform/sdl/font_library.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/sdl/stage_renderer.h"
+#include "platform/sdl/render/sdl_window.h"
+#include "platform/sdl/render/stage_renderer.h"
+#include "platform/sdl/text/font_library.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
 #include "support/game_harness.h"

@@ -11,9 +11,9 @@
 #include "app/game_check.h"
 #include "app/game_description.h"
 #include "platform/run/launch_options.h"
-#include "platform/sdl/contact_sheet.h"
-#include "platform/sdl/font_library.h"
-#include "platform/sdl/sdl_runtime.h"
+#include "platform/sdl/render/contact_sheet.h"
+#include "platform/sdl/start/sdl_runtime.h"
+#include "platform/sdl/text/font_library.h"
 #include "scenes/scene_registry.h"
 
 namespace {

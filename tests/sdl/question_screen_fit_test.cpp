@@ -5,7 +5,7 @@
 
 #include "app/game_description.h"
 #include "content/text_room.h"
-#include "platform/sdl/font_library.h"
+#include "platform/sdl/text/font_library.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
 #include "support/game_fonts.h"
