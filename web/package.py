@@ -17,6 +17,7 @@ Usage: package.py BUILD_DIR SOURCE_DIR FONT=TEXTS..."""
 
 import concurrent.futures
 import hashlib
+import html
 import io
 import json
 import os
@@ -32,7 +33,7 @@ from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 
 # The screens' first images: the same list as the game's description.
 TITLE_IMAGES = {"startPage", "title", "tavin5", "start", "review-button"}
-TITLE_FILES = {"settings.json", "questions.json", "click.mp3", "cheers.mp3"}
+TITLE_FILES = {"game.json", "settings.json", "questions.json", "click.mp3", "cheers.mp3"}
 HI_RES_FRACTION = (3, 4)
 # Lossy quality by scale: the plain set is seen on coarser screens, where less shows.
 WEBP_QUALITY = {(1, 1): "60", HI_RES_FRACTION: "75"}
@@ -274,6 +275,9 @@ def main():
     inline = (f"<script>\nvar TAVIN_FILES = {json.dumps(manifest, sort_keys=True)};\n"
               f"{loader}</script>\n<script async src=\"{code['url']}\"></script>")
     page = page.replace(tag, inline)
+    # The tab's title before the code runs; the game's window title then takes it over.
+    name = json.load(open(os.path.join(assets, "game.json"), encoding="utf-8"))["name"]
+    page = re.sub(r"<title>[^<]*</title>", lambda _: f"<title>{html.escape(name)}</title>", page, count=1)
     with open(os.path.join(build, "index.html.tmp"), "w", encoding="utf-8") as f:
         f.write(page)
     os.replace(os.path.join(build, "index.html.tmp"), os.path.join(build, "index.html"))
