@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,14 +27,22 @@ int play(const platform::LaunchOptions& options) {
   if (!gameFile) return 2;
   const platform::GameDescription description = app::gameDescription(*gameFile);
 
-  app::Application application(scenes::registerScenes, std::move(*gameFile));
-  platform::sdl::Game game{description, app::configureDisplay,
-                           [&application](platform::Engine& engine, platform::Services& services,
-                                          const platform::LaunchOptions& options) {
-                             return application.start(engine, services, options, std::cerr);
-                           },
-                           [&application] { application.stop(); }};
-  return platform::sdl::run(options, game);
+  // On the heap: in a page the run outlives this call, which is left without unwinding, and
+  // the engine keeps calling into both.
+  struct Parts {
+    app::Application application;
+    platform::sdl::Game game;
+  };
+  auto parts = std::make_unique<Parts>(
+      Parts{app::Application(scenes::registerScenes, std::move(*gameFile)), {}});
+  app::Application& application = parts->application;
+  parts->game = {description, app::configureDisplay,
+                 [&application](platform::Engine& engine, platform::Services& services,
+                                const platform::LaunchOptions& options) {
+                   return application.start(engine, services, options, std::cerr);
+                 },
+                 [&application] { application.stop(); }};
+  return platform::sdl::run(options, parts->game);
 }
 
 // Plays the folder's game once through on a phone-sized screen, in a scratch folder of its
