@@ -40,10 +40,10 @@ TEST_P(QuestionScreenFit, TextsFitTheirPlaces) {
 
   const double w = game->ctx().w;
   const Rect question = shown("question")->contentBounds();
-  // Centred within its wrap width, so the screen's margin stays clear at both edges.
-  const double margin = (w - content::textWidthFor(w)) / 2;
-  EXPECT_LE(question.width, content::textWidthFor(w));
+  // The screen's margin stays clear at both edges.
+  const double margin = content::kTextEdgeMargin;
   EXPECT_GE(question.x, margin);
+  EXPECT_LE(question.x + question.width, w - margin);
   EXPECT_GE(question.y, 30) << "clear of the level label";
   const Rect firstAnswer = shown("answer1")->contentBounds();
   EXPECT_LT(question.y + question.height, firstAnswer.y);
