@@ -272,7 +272,7 @@ def main():
     tag = '<script async src="tavin-trivia.js"></script>'
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)
-    inline = (f"<script>\nvar TAVIN_FILES = {json.dumps(manifest, sort_keys=True)};\n"
+    inline = (f"<script>\nvar ASSET_FILES = {json.dumps(manifest, sort_keys=True)};\n"
               f"{loader}</script>\n<script async src=\"{code['url']}\"></script>")
     page = page.replace(tag, inline)
     # The tab's title before the code runs; the game's window title then takes it over.

@@ -308,7 +308,7 @@ def work_ahead_of_question_one(chromium, base, taps):
     scripted = start_up(events(trace_of(page)))
     page.call("Page.addScriptToEvaluateOnNewDocument", source=GL_COUNTS)
     load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
-    ahead = "performance.getEntriesByName('tavin-work-ahead').length"
+    ahead = "performance.getEntriesByName('work-ahead').length"
     evaluate = lambda expression: page.call("Runtime.evaluate", returnByValue=True,
                                             expression=expression)["result"]["value"]
     wait_until = time.monotonic() + 20
