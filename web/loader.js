@@ -11,18 +11,22 @@ var TavinAssets = (function () {
   var script = params.get('script');
   var files = TAVIN_FILES.files;
 
-  // The game's own rule (its display configuration): "@2x" from a scale of 1.3, the content
-  // 800 x 1200 units grown along the longer side, fitted into the canvas's pixels.
-  function hiRes() {
-    var canvas = document.getElementById('canvas');
-    var ratio = window.devicePixelRatio || 1;
-    var w = Math.round(canvas.clientWidth) * ratio, h = Math.round(canvas.clientHeight) * ratio;
-    if (w <= 0 || h <= 0) return false;
-    var cw = 2 * h > 3 * w ? 800 : Math.ceil(1200 * w / h);
-    var ch = 2 * h < 3 * w ? 1200 : Math.ceil(800 * h / w);
-    return Math.min(w / cw, h / ch) >= 1.3;
+  // The game's display configuration, by the engine's own whole-number rule
+  // (src/app/config.cpp): the content 800 x 1200 units grown along the longer side to the
+  // screen's proportions, "@2x" from a scale of 1.3. The screen is the canvas's pixels as SDL
+  // will size them: its CSS size times the pixel ratio, cut to whole pixels.
+  function ceilDivide(a, b) { return (a - a % b) / b + (a % b ? 1 : 0); }
+  function display(w, h) {
+    if (w <= 0 || h <= 0) return {width: 800, height: 1200, scale: 1, hiRes: false};
+    var cw = 2 * h > 3 * w ? 800 : ceilDivide(1200 * w, h);
+    var ch = 2 * h < 3 * w ? 1200 : ceilDivide(800 * h, w);
+    var s = Math.min(w / cw, h / ch);
+    return {width: cw, height: ch, scale: s, hiRes: s >= 1.3};
   }
-  var scale = hiRes() ? '2x' : '1x';
+  var canvas = document.getElementById('canvas'), ratio = window.devicePixelRatio || 1;
+  var pixels = [Math.floor(Math.round(canvas.clientWidth) * ratio),
+                Math.floor(Math.round(canvas.clientHeight) * ratio)];
+  var scale = display(pixels[0], pixels[1]).hiRes ? '2x' : '1x';
 
   var bodies = {};
   function fetchBlob(entry) {
@@ -92,6 +96,8 @@ var TavinAssets = (function () {
   }
   var api = {
     scale: scale,
+    pixels: pixels,  // the screen, as the game will be given it
+    display: display,
     scripted: script !== null,
     filesRead: filesRead,
     decodes: {},  // by file: how often it was decoded (for bench/web)

@@ -146,6 +146,8 @@ void FinalPanels::buildRewardGroup() {
       "review-button.png", Size{420, 100},
       [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });
   review->setName("reviewButton");
+  review->setAccessibleName("Rate this game");
+  review->setActionable(true);
   review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
   addLabelledButton(*panel, "No", Size{200, 75}, {"No", 35, platform::kRed}, h - 130,
                     &FinalPanels::restart_game);
@@ -157,6 +159,8 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
       "template.png", size,
       [self = shared_from_this(), handler](const TouchEvent& e) { ((*self).*handler)(e); });
   button->setName(name);
+  button->setAccessibleName(label.text);
+  button->setActionable(true);
   button->setPosition(ctx_.w / 2.0, y);
 
   auto text = panel.addText(TextOptions{.text = label.text,
