@@ -6,7 +6,7 @@
 #include "app/config.h"
 #include "app/game_description.h"
 #include "platform/run/launch_options.h"
-#include "platform/sdl/sdl_runtime.h"
+#include "platform/sdl/start/sdl_runtime.h"
 #include "scenes/scene_registry.h"
 
 int main(int argc, char* argv[]) {

@@ -1,6 +1,6 @@
 // The page as an app around the game: the offline worker, a mirror of the screen for screen
 // readers and keyboards, the back button during a game, and the phone turned sideways.
-// The game tells what its screen shows through Module.onScreen (src/platform/sdl/web/).
+// The game tells what its screen shows through Module.onScreen (src/platform/sdl/loop/web/).
 (function () {
   'use strict';
   var params = new URLSearchParams(window.location.search);

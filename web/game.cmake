@@ -1,12 +1,6 @@
 # The game as a page: build-web/index.html, the content-hashed code and assets, and their
 # manifest assets.json (web/package.py).
 
-# Fonts are found among the bundled files (src/platform/sdl/web/) instead of by fontconfig.
-get_target_property(sdl_sources platform_sdl SOURCES)
-list(FILTER sdl_sources EXCLUDE REGEX "/platform/sdl/font_lookup\\.cpp$")
-file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/web/*.cpp)
-set_property(TARGET platform_sdl PROPERTY SOURCES ${sdl_sources} ${web_sources})
-
 # The three faces, bundled from Debian's font packages under their own file names, each cut
 # to what it writes: every text the game may show, or (the chalk face, only for praise) the
 # strings of the listed sources.

@@ -101,7 +101,7 @@
     };
   }
 
-  // Called after every save (src/platform/sdl/web/idb_box_store.cpp). Saves come in bursts,
+  // Called after every save (src/platform/sdl/services/web/idb_box_store.cpp). Saves come in bursts,
   // three at a first launch: one sync at a time, and one more for what was saved meanwhile. A
   // sync writes the whole folder, so one that fails is simply tried again at the next save; it
   // is logged once until one lands again.
@@ -141,7 +141,7 @@
 
   // The files the game reads (fonts, settings, bank, sounds; a scripted run's asset folder and
   // script) are fetched by the page's loader (web/loader.js) and written here before main.
-  // A decoded image wakes the game's loop (src/platform/sdl/web/browser_loop.cpp), which
+  // A decoded image wakes the game's loop (src/platform/sdl/loop/web/browser_loop.cpp), which
   // sleeps while nothing is due.
   TavinAssets.wake = function () {
     if (Module.tavinLoop) Module._tavin_wake(Module.tavinLoop);

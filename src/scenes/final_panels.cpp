@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/scene/scheduled.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 #include "scenes/text_outline.h"
@@ -75,15 +74,13 @@ class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
   app::AppContext& ctx_;
   std::weak_ptr<Group> result_group_;
   std::weak_ptr<Group> reward_group_;
-  platform::Scheduled countdown_;  // the final panel's buttons to come
 };
 
 void FinalPanels::build() {
   buildResultGroup();
   // Not bound to any scene: it is due while the panel stands, whatever the scenes do
-  // meanwhile, and goes with the panel.
-  countdown_ =
-      ctx_.engine.scheduler.after(Millis(4000), [self = shared_from_this()] { self->countdown(); });
+  // meanwhile. Nothing cancels it: the panel's only ways out are the buttons it brings.
+  ctx_.engine.scheduler.after(Millis(4000), [self = shared_from_this()] { self->countdown(); });
   buildRewardGroup();
 }
 
@@ -186,7 +183,6 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
 void FinalPanels::showReviewPanel() {
   if (auto reward = reward_group_.lock()) reward->setVisible(true);
   if (auto result = result_group_.lock()) result->remove();
-  countdown_.cancel();
 }
 
 void FinalPanels::group_hide(const TouchEvent& event) {

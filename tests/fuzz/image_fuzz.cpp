@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/sdl/image_decoding.h"
+#include "platform/sdl/images/image_decoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platform::sdl::DecodedImage decoded =

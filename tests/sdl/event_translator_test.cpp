@@ -1,4 +1,4 @@
-#include "platform/sdl/event_translator.h"
+#include "platform/sdl/loop/event_translator.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/font_library.h"
+#include "platform/sdl/text/font_library.h"
 
 #include <gtest/gtest.h>
 

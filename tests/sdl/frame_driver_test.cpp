@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_driver.h"
+#include "platform/sdl/loop/frame_driver.h"
 
 #include <gtest/gtest.h>
 

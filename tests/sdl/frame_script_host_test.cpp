@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_script_host.h"
+#include "platform/sdl/script/frame_script_host.h"
 
 #include <gtest/gtest.h>
 

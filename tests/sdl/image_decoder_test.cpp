@@ -1,4 +1,4 @@
-#include "platform/sdl/image_decoder.h"
+#include "platform/sdl/images/image_decoder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

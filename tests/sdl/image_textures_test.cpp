@@ -1,4 +1,4 @@
-#include "platform/sdl/image_textures.h"
+#include "platform/sdl/images/image_textures.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/files/image_size.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/render/sdl_window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "content/question_bank.h"
 #include "content/question_params.h"
 #include "platform/display/text_layout.h"
-#include "platform/sdl/font_library.h"
+#include "platform/sdl/text/font_library.h"
 
 namespace content {
 namespace {

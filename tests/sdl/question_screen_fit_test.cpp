@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/game_description.h"
-#include "platform/sdl/font_library.h"
+#include "platform/sdl/text/font_library.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
 #include "support/game_fonts.h"

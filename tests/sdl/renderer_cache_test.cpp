@@ -13,12 +13,12 @@
 #include "app/game_description.h"
 #include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
-#include "platform/sdl/draw_visitor.h"
-#include "platform/sdl/font_library.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/screenshot.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/sdl/stage_renderer.h"
+#include "platform/sdl/render/draw_visitor.h"
+#include "platform/sdl/render/letterbox.h"
+#include "platform/sdl/render/screenshot.h"
+#include "platform/sdl/render/sdl_window.h"
+#include "platform/sdl/render/stage_renderer.h"
+#include "platform/sdl/text/font_library.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/game_description.h"
 #include "platform/display/display_nodes.h"
 #include "platform/display/text_layout.h"
-#include "platform/sdl/font_library.h"
+#include "platform/sdl/text/font_library.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"

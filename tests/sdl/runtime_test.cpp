@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_runtime.h"
+#include "platform/sdl/start/sdl_runtime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_system.h"
+#include "platform/sdl/services/sdl_system.h"
 
 #include <gtest/gtest.h>
 

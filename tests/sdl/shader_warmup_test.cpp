@@ -1,6 +1,6 @@
 // The shader warm-up draws each kind once into a target of its own: the frame on the screen is
 // left as it was, and so is the renderer's target.
-#include "platform/sdl/shader_warmup.h"
+#include "platform/sdl/render/shader_warmup.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A rounded rectangle as drawn: every pixel's opacity is its share inside the shape, whether
 // the shape is one texture or its corners stretched in nine pieces; checked against that share
 // pixel by pixel, over an opaque background.
-#include "platform/sdl/shape_textures.h"
+#include "platform/sdl/render/shape_textures.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/game_description.h"
-#include "platform/sdl/font_library.h"
+#include "platform/sdl/text/font_library.h"
 
 namespace test_support {
 

@@ -1,0 +1,232 @@
+#include "platform/sdl/audio/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/files/bounded_read.h"
+#include "platform/files/mp3_length.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kStereo = 2;
+// 23 ms at 44.1 kHz: the click follows the press closely, and closing the device at exit
+// waits for at most one buffer.
+constexpr int kChunkSize = 1024;
+
+}  // namespace
+
+namespace {
+
+// Why `bytes` cannot be a sound: any format but MP3, or one too long to hold decoded.
+std::optional<std::string> refusal(std::string_view bytes, long maxMillis) {
+  const auto length = mp3Length(bytes);
+  if (!length) return "not an MP3 file, or a damaged one";
+  if (length->millis > maxMillis) {
+    return std::to_string(length->millis) + " ms long, more than the " + std::to_string(maxMillis) +
+           " ms a sound may last";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem) {
+  // The mixer would take any format it knows and hold it decoded whole, however long.
+  if (const auto why = refusal(bytes, maxMillis)) {
+    problem = *why;
+    return nullptr;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  // The chunk is decoded whole, so the bytes are not needed once this returns.
+  Mix_Chunk* loaded = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
+  if (loaded == nullptr) problem = SDL_GetError();
+  return loaded;
+}
+
+SdlAudio::SdlAudio(std::filesystem::path assetDir, AudioOptions options)
+    : assetDir_(std::move(assetDir)),
+      reservedChannels_(options.reservedChannels),
+      later_(options.openDevice && options.openLater),
+      deviceToOpen_(options.openDevice) {
+  if (!later_) openDevice();
+}
+
+bool SdlAudio::openDevice() {
+  if (!deviceToOpen_) return open_;
+  deviceToOpen_ = false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::cerr << "no audio device: " << SDL_GetError() << '\n';
+    undecoded_.clear();
+    return false;
+  }
+  subsystem_ = true;
+  // Loads the MP3 decoder up front; Mix_LoadWAV would otherwise try on first use anyway.
+  Mix_Init(MIX_INIT_MP3);
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kChunkSize) != 0) {
+    std::cerr << "no audio device: " << Mix_GetError() << '\n';
+    undecoded_.clear();
+    return false;
+  }
+  open_ = true;
+  const int allocated = Mix_AllocateChannels(kChannels);
+  // Free-channel plays must never cut off a sound the game addressed by number.
+  Mix_ReserveChannels(reservedChannels_);
+  lastPlay_.resize(static_cast<std::size_t>(allocated));
+  return true;
+}
+
+bool SdlAudio::loadPending() {
+  if (deviceToOpen_) {
+    openDevice();
+  } else if (!undecoded_.empty()) {
+    decode(undecoded_.begin()->first);
+  }
+  return pending();
+}
+
+void SdlAudio::decode(int id) {
+  const auto waiting = undecoded_.find(id);
+  if (waiting == undecoded_.end() || !openDevice()) return;
+  std::string problem;
+  Mix_Chunk* loaded = decodeSound(waiting->second.bytes, kMaxSoundMillis, problem);
+  if (loaded == nullptr) {
+    std::cerr << "cannot load sound " << (assetDir_ / waiting->second.file).string() << ": "
+              << problem << '\n';
+  }
+  chunks_[static_cast<std::size_t>(id)] = loaded;
+  undecoded_.erase(waiting);
+}
+
+SdlAudio::~SdlAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);  // the mixer must be done with a chunk before it is freed
+    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+  }
+  if (subsystem_) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+Sound SdlAudio::load(const std::string& file) {
+  if (!open_ && !deviceToOpen_) return Sound{-1, file};
+  if (const auto found = byFile_.find(file); found != byFile_.end()) {
+    return Sound{found->second, file};
+  }
+  const std::filesystem::path path = assetDir_ / file;
+  // Read here rather than by Mix_LoadWAV: only a regular file up to the cap, never a device
+  // or a FIFO, and a refused file is simply a missing sound.
+  BoundedRead read = readBoundedFile(path, kMaxSoundBytes);
+  if (read.problem != ReadProblem::none) return refused(file, describe(read.problem));
+  Mix_Chunk* loaded = nullptr;
+  if (later_) {
+    if (const auto why = refusal(read.bytes, kMaxSoundMillis)) return refused(file, *why);
+  } else {
+    std::string problem;
+    loaded = decodeSound(read.bytes, kMaxSoundMillis, problem);
+    if (loaded == nullptr) return refused(file, problem);
+  }
+  const int id = static_cast<int>(chunks_.size());
+  chunks_.push_back(loaded);
+  if (later_) undecoded_.emplace(id, Undecoded{file, std::move(read.bytes)});
+  byFile_.emplace(file, id);
+  return Sound{id, file};
+}
+
+Sound SdlAudio::refused(const std::string& file, const std::string& why) const {
+  std::cerr << "cannot load sound " << (assetDir_ / file).string() << ": " << why << '\n';
+  return Sound{-1, file};
+}
+
+void SdlAudio::play(const Sound& sound) {
+  lastFreeChannel_ = -1;
+  Mix_Chunk* c = chunk(sound);
+  if (c == nullptr) return;
+  const int channel = Mix_PlayChannel(-1, c, 0);
+  if (channel < 0) return;  // every free channel busy: this one is dropped
+  lastFreeChannel_ = channel;
+  lastPlay_[static_cast<std::size_t>(channel)] = LastPlay{sound.id, ChannelPlay{channel, 0, {}}};
+}
+
+void SdlAudio::play(const Sound& sound, const ChannelPlay& how) {
+  if (chunk(sound) == nullptr || !usable(how.channel)) return;
+  start(sound.id, how);
+}
+
+void SdlAudio::start(int sound, const ChannelPlay& how) {
+  const int ticks = how.limit ? static_cast<int>(how.limit->count()) : -1;
+  const int channel =
+      Mix_PlayChannelTimed(how.channel, chunks_[static_cast<std::size_t>(sound)], how.loops, ticks);
+  if (channel >= 0) lastPlay_[static_cast<std::size_t>(channel)] = LastPlay{sound, how};
+}
+
+void SdlAudio::setVolume(int channel, double volume) {
+  openDevice();  // a level set before the device opened is kept
+  if (!usable(channel)) return;
+  const double scaled = std::round(volume * MIX_MAX_VOLUME);
+  // Written so that NaN lands on silence too.
+  const int level =
+      scaled > 0 ? (scaled < MIX_MAX_VOLUME ? static_cast<int>(scaled) : MIX_MAX_VOLUME) : 0;
+  Mix_Volume(channel, level);
+}
+
+void SdlAudio::fadeOut(int channel, Millis duration) {
+  if (!usable(channel)) return;
+  Mix_FadeOutChannel(channel, static_cast<int>(duration.count()));
+}
+
+void SdlAudio::rewind(int channel) {
+  if (!usable(channel) || Mix_Playing(channel) == 0) return;
+  const std::optional<LastPlay>& last = lastPlay_[static_cast<std::size_t>(channel)];
+  if (!last) return;
+  // SDL_mixer has no seek for chunks; playing again on the channel restarts from the top.
+  start(last->sound, last->how);
+}
+
+void SdlAudio::stop(int channel) {
+  if (!usable(channel)) return;
+  Mix_HaltChannel(channel);
+}
+
+void SdlAudio::pauseAll() {
+  if (open_) Mix_Pause(-1);
+}
+
+void SdlAudio::resumeAll() {
+  if (open_) Mix_Resume(-1);
+}
+
+bool SdlAudio::isPlaying(int channel) const {
+  return usable(channel) && Mix_Playing(channel) != 0;
+}
+
+bool SdlAudio::anyPlaying() const {
+  return open_ && Mix_Playing(-1) != 0;
+}
+
+int SdlAudio::volume(int channel) const {
+  return usable(channel) ? Mix_Volume(channel, -1) : 0;
+}
+
+bool SdlAudio::usable(int channel) const {
+  return open_ && channel >= 0 && channel < static_cast<int>(lastPlay_.size());
+}
+
+Mix_Chunk* SdlAudio::chunk(const Sound& sound) {
+  if (!sound.valid() || sound.id >= static_cast<int>(chunks_.size())) return nullptr;
+  decode(sound.id);  // asked for before its turn: decoded now
+  if (!open_) return nullptr;
+  return chunks_[static_cast<std::size_t>(sound.id)];
+}
+
+}  // namespace platform::sdl

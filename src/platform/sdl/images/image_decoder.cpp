@@ -1,0 +1,184 @@
+#include "platform/sdl/images/image_decoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include "platform/sdl/images/image_textures.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Enough to decode a screen's few images side by side. A browser build has no threads: there
+// every image is decoded when it is taken.
+#ifdef __EMSCRIPTEN__
+constexpr unsigned kWorkers = 0;
+#else
+constexpr unsigned kWorkers = 4;
+#endif
+
+auto queuedJob(std::deque<ImageDecoder::Job>& jobs, const std::filesystem::path& path) {
+  return std::find_if(jobs.begin(), jobs.end(),
+                      [&path](const ImageDecoder::Job& job) { return job.path == path; });
+}
+
+std::string describe(const std::exception_ptr& thrown) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const std::bad_alloc&) {
+    return "out of memory while decoding";
+  } catch (const std::exception& error) {
+    return std::string("decoding failed: ") + error.what();
+  } catch (...) {
+    return "decoding failed";
+  }
+}
+
+// What a finished decode holds, whether it delivered an image or what it threw.
+ImageDecoder::Decoded resultOf(std::future<ImageDecoder::Decoded>& result) {
+  try {
+    return result.get();
+  } catch (const std::future_error&) {
+    return {nullptr, "decoding was stopped"};
+  } catch (...) {
+    return {nullptr, describe(std::current_exception())};
+  }
+}
+
+}  // namespace
+
+std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const std::string& file,
+                                    bool hiRes) {
+  if (hiRes) {
+    const std::filesystem::path doubled = assetDir / hiResName(file);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(doubled, error)) return doubled;
+  }
+  return assetDir / file;
+}
+
+ImageDecoder::ImageDecoder(DecodeFile decode) : decode_(std::move(decode)) {
+  // The decoders' libraries are loaded here, once, rather than by racing workers.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // SDL shares one description of each pixel format among all surfaces, made by whichever
+  // thread first needs it, under a lock of its own that a thread sanitizer cannot see. Those
+  // the decoders use are made here, before any worker, and held while the workers live.
+  if (kWorkers > 0) {
+    for (const Uint32 format :
+         {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+      if (SDL_PixelFormat* held = SDL_AllocFormat(format)) formats_.push_back(held);
+    }
+  }
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  for (unsigned i = 0; i < std::min(kWorkers, cores); ++i)
+    workers_.emplace_back([this] { work(); });
+}
+
+ImageDecoder::~ImageDecoder() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  jobs_.clear();  // never started: their futures now hold a broken promise
+  for (auto& [path, result] : pending_) dropped_.push_back(std::move(result));
+  freeDropped(true);
+  for (SDL_PixelFormat* format : formats_) SDL_FreeFormat(format);
+}
+
+void ImageDecoder::start(const std::filesystem::path& path) {
+  freeDropped(false);
+  if (pending_.contains(path)) return;
+  Job job{path, {}};
+  pending_.emplace(path, job.result.get_future());
+  {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void ImageDecoder::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) break;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    try {
+      job.result.set_value(decode_(job.path));
+    } catch (...) {
+      job.result.set_exception(std::current_exception());
+    }
+  }
+  // SDL keeps each thread's error message in storage of its own, which only its own threads
+  // release when they end.
+  SDL_TLSCleanup();
+}
+
+ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path) const {
+  try {
+    return decode_(path);
+  } catch (...) {
+    return {nullptr, describe(std::current_exception())};
+  }
+}
+
+ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
+  freeDropped(false);
+  const auto found = pending_.find(path);
+  if (found == pending_.end()) return decodeHere(path);
+  {
+    // Still queued behind the others: decoding it here is sooner than waiting for a worker.
+    const std::lock_guard lock(mutex_);
+    const auto queued = queuedJob(jobs_, path);
+    if (queued != jobs_.end()) {
+      jobs_.erase(queued);
+      pending_.erase(found);
+      return decodeHere(path);
+    }
+  }
+  Decoded decoded = resultOf(found->second);
+  pending_.erase(found);
+  return decoded;
+}
+
+void ImageDecoder::keepOnly(const std::set<std::filesystem::path>& keep) {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (keep.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    bool queued = false;
+    {
+      const std::lock_guard lock(mutex_);
+      const auto job = queuedJob(jobs_, it->first);
+      queued = job != jobs_.end();
+      if (queued) jobs_.erase(job);
+    }
+    if (!queued) dropped_.push_back(std::move(it->second));
+    it = pending_.erase(it);
+  }
+  freeDropped(false);
+}
+
+void ImageDecoder::freeDropped(bool wait) {
+  std::erase_if(dropped_, [wait](std::future<Decoded>& result) {
+    if (!wait && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return false;
+    if (SDL_Surface* surface = resultOf(result).surface) SDL_FreeSurface(surface);
+    return true;
+  });
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/images/image_decoding.h"
+
+struct SDL_PixelFormat;
+
+namespace platform::sdl {
+
+// The file an image is read from: with hiRes its "@2x" file where one exists.
+std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const std::string& file,
+                                    bool hiRes);
+
+// Image files decoded on worker threads ahead of their first draw, so that a screen's images
+// decode side by side, and the first screen's while the window opens. Only decoding runs on
+// the workers; textures are made on the thread that draws. The workers are few and live as
+// long as the decoder: each new thread would take an allocator arena of its own and keep the
+// memory it freed, so a thread per file made the process grow game after game. Whatever a
+// decode throws (it may run out of memory) reaches the side that takes the image, as an image
+// that could not be decoded.
+class ImageDecoder {
+ public:
+  using Decoded = DecodedImage;
+  using DecodeFile = std::function<Decoded(const std::filesystem::path&)>;
+
+  explicit ImageDecoder(DecodeFile decode = decodeImageFile);
+  ~ImageDecoder();  // stops the workers, frees what nobody took
+  ImageDecoder(const ImageDecoder&) = delete;
+  ImageDecoder& operator=(const ImageDecoder&) = delete;
+
+  // Starts decoding `path` unless it is under way already.
+  void start(const std::filesystem::path& path);
+  bool started(const std::filesystem::path& path) const { return pending_.contains(path); }
+  // Nothing started is waiting to be taken.
+  bool empty() const { return pending_.empty(); }
+  // The decoded image of `path` (waiting for a worker that is on it; decoding it here if no
+  // worker has started it), the surface then owned by the caller.
+  Decoded take(const std::filesystem::path& path);
+  // Drops the decoding of every started path not in `keep` (what it was for has gone),
+  // without waiting for a worker still on one: its image is freed once it is done.
+  void keepOnly(const std::set<std::filesystem::path>& keep);
+
+  struct Job {
+    std::filesystem::path path;
+    std::promise<Decoded> result;
+  };
+
+ private:
+  void work();
+  // Never throws: what the decode threw becomes the error.
+  Decoded decodeHere(const std::filesystem::path& path) const;
+  // Frees the images of dropped decodes that have finished; with `wait`, of all of them.
+  void freeDropped(bool wait);
+
+  DecodeFile decode_;
+  std::map<std::filesystem::path, std::future<Decoded>> pending_;
+  std::vector<std::future<Decoded>> dropped_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::vector<SDL_PixelFormat*> formats_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,256 @@
+#include "platform/sdl/images/image_textures.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <utility>
+
+#include "platform/sdl/images/web/browser_images.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// In a page, how many files that left the stage keep their textures.
+constexpr std::size_t kKeptOffStage = 5;
+
+// `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
+// it is not at least a tenth larger than that both ways. `image` may be replaced on the way
+// by its copy in the stretch's pixel format. An opaque image keeps no alpha channel: drawn
+// faded, a software renderer then blends it by one opacity rather than pixel by pixel.
+SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels, bool opaque) {
+  if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
+  if (image->w * 10 < pixels.width * 11 || image->h * 10 < pixels.height * 11) return nullptr;
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, format);
+  if (!target) return nullptr;
+  if (image->format->format != format) {
+    // The stretch wants both in one format; the file's own pixels go at once, to keep the
+    // peak down.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, format, 0);
+    if (!converted) {
+      SDL_FreeSurface(target);
+      return nullptr;
+    }
+    SDL_FreeSurface(image);
+    image = converted;
+  }
+  if (SDL_SoftStretchLinear(image, nullptr, target, nullptr) == 0) return target;
+  SDL_FreeSurface(target);
+  return nullptr;
+}
+
+// `file` scaled uniformly, by the least factor at which it covers `pixels`.
+PixelSize coverOf(PixelSize file, PixelSize pixels) {
+  const double scale = std::max(static_cast<double>(pixels.width) / file.width,
+                                static_cast<double>(pixels.height) / file.height);
+  return {static_cast<int>(std::ceil(file.width * scale)),
+          static_cast<int>(std::ceil(file.height * scale))};
+}
+
+}  // namespace
+
+std::string hiResName(const std::string& file) {
+  const std::filesystem::path path(file);
+  const std::filesystem::path name = path.stem().string() + "@2x" + path.extension().string();
+  return (path.parent_path() / name).generic_string();
+}
+
+ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path assetDir, bool hiRes,
+                             std::unique_ptr<ImageDecoder> decoder)
+    : renderer_(renderer),
+      assetDir_(std::move(assetDir)),
+      hiRes_(hiRes),
+      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {
+#ifdef __EMSCRIPTEN__
+  if (BrowserImages::available()) browser_ = std::make_unique<BrowserImages>();
+#endif
+}
+
+ImageTextures::~ImageTextures() {
+  clear();
+}
+
+void ImageTextures::prepare(const std::set<std::string>& files) {
+  if (browser_) {
+    ready(files);
+    return;
+  }
+  for (const std::string& file : files) {
+    if (!textures_.contains(file)) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
+  }
+}
+
+bool ImageTextures::ready(const std::set<std::string>& files) {
+  bool all = true;
+#ifdef __EMSCRIPTEN__
+  if (browser_) {
+    // Each is asked for, so that a screen's files decode side by side.
+    for (const std::string& file : files) {
+      if (browser_->request(file) == BrowserImages::State::decoding) all = false;
+    }
+  }
+#else
+  (void)files;
+#endif
+  return all;
+}
+
+SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
+                                bool cover) {
+  const auto found = textures_.find(file);
+  if (found != textures_.end()) {
+    const Entry& held = found->second;
+    // A tenth larger than a reduced texture starts to blur: load the file again for it.
+    const bool tooSmall = held.reduced && (pixels.width * 10 > held.size.width * 11 ||
+                                           pixels.height * 10 > held.size.height * 11);
+    if (!tooSmall) return held.texture;
+    if (held.texture) SDL_DestroyTexture(held.texture);
+    textures_.erase(found);
+  }
+#ifdef __EMSCRIPTEN__
+  // Not decoded yet: drawn once it is (the frame loop waits for it).
+  if (browser_ && browser_->request(file) == BrowserImages::State::decoding) return nullptr;
+#endif
+  // A missing file is remembered as null: tried once.
+  return textures_.emplace(file, load(file, pixels, linear, cover)).first->second.texture;
+}
+
+PixelSize ImageTextures::fileSize(const std::string& file) const {
+  const auto held = textures_.find(file);
+  return held == textures_.end() ? PixelSize{0, 0} : held->second.fileSize;
+}
+
+bool ImageTextures::opaque(const std::string& file) const {
+  const auto found = textures_.find(file);
+  return found != textures_.end() && found->second.opaque;
+}
+
+IdleWork::Step ImageTextures::makeAhead(const std::string& file) {
+#ifdef __EMSCRIPTEN__
+  if (!browser_ || textures_.contains(file)) return IdleWork::Step::done;
+  ahead_.insert(file);  // the bitmap too is kept while it decodes
+  if (browser_->request(file) == BrowserImages::State::decoding) return IdleWork::Step::waiting;
+  get(file);
+#else
+  (void)file;
+#endif
+  return IdleWork::Step::done;
+}
+
+void ImageTextures::keepOnly(const std::set<std::string>& shown) {
+  std::erase_if(ahead_, [&shown](const std::string& file) { return shown.contains(file); });
+  std::set<std::string> live = shown;
+  live.insert(ahead_.begin(), ahead_.end());
+  if (browser_) {
+    for (const std::string& file : live_) {
+      if (shown.contains(file)) continue;
+      std::erase(recent_, file);
+      recent_.insert(recent_.begin(), file);
+    }
+    std::erase_if(recent_, [&shown](const std::string& file) { return shown.contains(file); });
+    if (recent_.size() > kKeptOffStage) recent_.resize(kKeptOffStage);
+    live_ = shown;
+    live.insert(recent_.begin(), recent_.end());
+  }
+  std::set<std::filesystem::path> decoding;
+  if (!decoder_->empty()) {
+    for (const std::string& file : live) decoding.insert(imageFilePath(assetDir_, file, hiRes_));
+  }
+  // Also frees what dropped decodes made once they are done.
+  decoder_->keepOnly(decoding);
+  std::erase_if(textures_, [&live](const auto& entry) {
+    if (live.contains(entry.first)) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+#ifdef __EMSCRIPTEN__
+  if (browser_) browser_->keepOnly(live);
+#endif
+}
+
+void ImageTextures::clear() {
+  for (const auto& [file, entry] : textures_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
+  textures_.clear();
+}
+
+int ImageTextures::maxSide() const {
+  int side = kMaxImageSide;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    // Zero means the renderer states no limit of its own.
+    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+  }
+  return side;
+}
+
+SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
+  ImageDecoder::Decoded decoded = decoder_->take(path);
+  std::string problem = decoded.error;
+  if (decoded.surface) {
+    const int limit = maxSide();
+    if (decoded.surface->w <= limit && decoded.surface->h <= limit) return decoded.surface;
+    problem = std::to_string(decoded.surface->w) + " x " + std::to_string(decoded.surface->h) +
+              " pixels, more than the " + std::to_string(limit) + " a side that can be drawn";
+    SDL_FreeSurface(decoded.surface);
+  }
+  if (reported_.insert(path.string()).second) {
+    std::cerr << "cannot load image " << path.string() << ": " << problem << '\n';
+  }
+  return nullptr;
+}
+
+ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
+                                         bool cover) {
+#ifdef __EMSCRIPTEN__
+  if (browser_) {
+    // At the file's own size: the renderer samples it down, and the page's files are cut to
+    // the screens they are for.
+    PixelSize size;
+    SDL_Texture* texture = browser_->texture(renderer_, file, size);
+    if (!texture) {
+      if (reported_.insert(file).second) std::cerr << "cannot load image " << file << '\n';
+      return {};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const bool jpeg = std::filesystem::path(file).extension() == ".jpg";
+    return {texture, size, size, false, jpeg};
+  }
+#endif
+  const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
+  ImageDecoder::Decoded decoded{decodeUsable(path), {}};
+  // A double-resolution file that cannot be used gives way to the plain one.
+  if (!decoded.surface && path != assetDir_ / file)
+    decoded.surface = decodeUsable(assetDir_ / file);
+  if (!decoded.surface) return {};
+  const PixelSize fileSize{decoded.surface->w, decoded.surface->h};
+  if (cover && pixels.width > 0 && pixels.height > 0) pixels = coverOf(fileSize, pixels);
+  bool reduced = false;
+  const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
+                      decoded.surface->format->palette == nullptr;
+  if (linear) {
+    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels, opaque)) {
+      SDL_FreeSurface(decoded.surface);
+      decoded.surface = smaller;
+      reduced = true;
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+  const PixelSize size{decoded.surface->w, decoded.surface->h};
+  SDL_FreeSurface(decoded.surface);
+  if (!texture) {
+    if (reported_.insert(path.string()).second) {
+      std::cerr << "cannot load image " << path.string() << ": " << SDL_GetError() << '\n';
+    }
+    return {};
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return {texture, size, fileSize, reduced, opaque};
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,103 @@
+#include "platform/sdl/loop/frame_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/render/sdl_window.h"
+#include "platform/sdl/render/stage_renderer.h"
+
+namespace platform::sdl {
+
+FrameLoop::FrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
+    : engine_(engine),
+      window_(window),
+      renderer_(renderer),
+      driver_(engine, {[this, &audio] {
+                         translator_.reset();
+                         audio.pauseAll();
+                       },
+                       [&audio] { audio.resumeAll(); }, [&renderer] { renderer.deviceReset(); }}),
+      period_(std::chrono::duration_cast<RealClock::duration>(
+          std::chrono::duration<double>(1.0 / std::max(1, engine.config.framesPerSecond)))),
+      last_(RealClock::now()) {}
+
+int FrameLoop::run() {
+  last_ = RealClock::now();
+  RealClock::time_point next = last_;
+  RealClock::time_point stepped = last_ - period_;
+  while (!driver_.quitRequested()) {
+    // An event may have work for the next frame, which still keeps to the frame rate.
+    if (waitUntil(next)) next = std::min(next, stepped + period_);
+    const RealClock::time_point now = RealClock::now();
+    if (driver_.quitRequested() || now < next) continue;
+    step();
+    stepped = now;
+    next = nextFrame(now);
+  }
+  return 0;
+}
+
+bool FrameLoop::step() {
+  SDL_Event event;
+  while (!driver_.quitRequested() && SDL_PollEvent(&event)) handle(event);
+  return !driver_.quitRequested() && frame(RealClock::now());
+}
+
+FrameLoop::RealClock::time_point FrameLoop::nextFrame(RealClock::time_point now) const {
+  const std::optional<Millis> idle = driver_.idleTime();
+  if (!idle) return RealClock::time_point::max();
+  return now + std::max(period_, std::chrono::duration_cast<RealClock::duration>(*idle));
+}
+
+bool FrameLoop::waitUntil(RealClock::time_point next) {
+  SDL_Event event;
+  int got = 0;
+  if (next == RealClock::time_point::max()) {
+    got = SDL_WaitEvent(&event);
+  } else {
+    const auto left = std::chrono::ceil<Millis>(next - RealClock::now());
+    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max(left, Millis{0}).count()));
+  }
+  if (got == 0) return false;
+  // After a long sleep the clock catches up first, so that what the event starts is timed
+  // from now.
+  advanceClock(RealClock::now());
+  handle(event);
+  return true;
+}
+
+void FrameLoop::handle(const SDL_Event& event) {
+  const bool wasPaused = driver_.paused();
+  const InputEvent input = translator_.translate(event, window_.outputSize(), window_.windowSize());
+  driver_.handle(input, renderer_.letterbox(engine_.stage));
+  // The time spent in the background never reaches the game's clock.
+  if (wasPaused && !driver_.paused()) last_ = RealClock::now();
+}
+
+void FrameLoop::advanceClock(RealClock::time_point now) {
+  const auto elapsed = std::chrono::floor<Millis>(now - last_);
+  last_ += elapsed;  // the remainder carries over, so the clock does not drift
+  driver_.frame(elapsed);
+}
+
+bool FrameLoop::frame(RealClock::time_point now) {
+  // A screen whose images are still being decoded waits for them with the game's time
+  // stopped, so that no fade or slide runs unseen; input and the page go on meanwhile.
+  if (holding_ && !renderer_.ready(engine_.stage)) {
+    last_ = now;
+    return false;
+  }
+  advanceClock(now);
+  if (!driver_.needsDraw()) return false;
+  holding_ = !renderer_.ready(engine_.stage);
+  if (holding_) return false;
+  renderer_.draw(engine_.stage);
+  window_.present();
+  driver_.drawn();
+  if (exitAfterFirstFrame_) driver_.requestQuit();
+  return true;
+}
+
+}  // namespace platform::sdl

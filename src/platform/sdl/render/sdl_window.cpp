@@ -1,0 +1,71 @@
+#include "platform/sdl/render/sdl_window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace platform::sdl {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
+  if (!software) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
+  }
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("cannot start SDL video");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.size.width, options.size.height, flags);
+  if (!window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    fail("cannot open a window");
+  }
+  // Vsync would tie the loop to the display; it keeps its own frame rate.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  renderer_ = makeRenderer(window_, options.software);
+  if (!renderer_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    fail("cannot make a renderer");
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+unsigned int SdlWindow::id() const {
+  return SDL_GetWindowID(window_);
+}
+
+PixelSize SdlWindow::outputSize() const {
+  PixelSize size;
+  SDL_GetRendererOutputSize(renderer_, &size.width, &size.height);
+  return size;
+}
+
+PixelSize SdlWindow::windowSize() const {
+  PixelSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return size;
+}
+
+void SdlWindow::present() {
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform::sdl

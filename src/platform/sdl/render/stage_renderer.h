@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/stage.h"
+#include "platform/scene/idle_work.h"
+#include "platform/sdl/images/image_textures.h"
+#include "platform/sdl/render/letterbox.h"
+#include "platform/sdl/render/shader_warmup.h"
+#include "platform/sdl/render/shape_textures.h"
+#include "platform/sdl/text/text_textures.h"
+
+struct SDL_Renderer;
+
+namespace platform::sdl {
+
+class FontLibrary;
+
+// Draws the stage at the renderer's full output resolution (no logical size, so text is
+// rasterised for the screen it lands on), letterboxed with black strips.
+class StageRenderer {
+ public:
+  // `decoder` may already be decoding the first screen's images.
+  StageRenderer(SDL_Renderer* renderer, const FontLibrary& fonts, std::filesystem::path assetDir,
+                bool hiRes, std::unique_ptr<ImageDecoder> decoder = nullptr);
+
+  // Clears the output and draws the frame; presenting it is left to the caller. Then lets go
+  // of the textures of what has left the stage.
+  void draw(const Stage& stage);
+  // The frame can be drawn whole now: false while a browser is still decoding one of its
+  // images (asked for here); always true where images decode when drawn.
+  bool ready(const Stage& stage);
+  // Where the content lands on the output as it is now.
+  Letterbox letterbox(const Stage& stage) const;
+  // Work ahead of the frames that need it, one short piece a call, never drawing onto the
+  // screen: the shader programs, and the textures of image files (one a piece; see
+  // ImageTextures::makeAhead).
+  void addShaders(IdleWork& work);
+  void addTextures(IdleWork& work, const std::vector<std::string>& files);
+  // The render device lost its textures: they are made again as they are drawn.
+  void deviceReset();
+  const ImageTextures& images() const { return images_; }
+  const TextTextures& texts() const { return texts_; }
+  const ShapeTextures& shapes() const { return shapes_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  ImageTextures images_;
+  TextTextures texts_;
+  ShapeTextures shapes_;
+  ShaderWarmUp shaders_;
+};
+
+}  // namespace platform::sdl

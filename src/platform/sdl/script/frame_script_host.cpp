@@ -1,0 +1,84 @@
+#include "platform/sdl/script/frame_script_host.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+Millis FrameScriptHost::frameTime(long long k) const {
+  // Whole-number rounding of k * 1000 / fps, half away from zero.
+  return Millis{(2 * k * 1000 + fps_) / (2 * fps_)};
+}
+
+namespace {
+
+std::string overlayContents(const Group& overlay) {
+  std::string out;
+  for (const auto& child : overlay.children()) {
+    if (!out.empty()) out += ' ';
+    out += child->name().empty() ? "-" : child->name();
+    if (!child->isVisible()) out += "(hidden)";
+  }
+  return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+long long FrameScriptHost::frameAtOrAfter(Millis t) const {
+  long long k = std::max<long long>(frame_, t.count() * fps_ / 1000 - 1);
+  while (frameTime(k) < t) ++k;
+  return k;
+}
+
+void FrameScriptHost::advance(Millis duration) {
+  const Millis target = engine_.clock.now() + duration;
+  while (!quitRequested() && engine_.clock.now() < target) {
+    while (frameTime(frame_ + 1) <= engine_.clock.now()) ++frame_;
+    Millis step = std::min(frameTime(frame_ + 1), target);
+    // While nothing moves and nothing waits to be drawn or traced, the steps up to the one
+    // where the next timer fires would change nothing: that one is taken at once.
+    if (!engine_.scheduler.hasTweens() && !(hooks_.draw && redraw_.needed()) &&
+        overlayContents(engine_.stage.overlay()) == overlay_) {
+      const auto due = engine_.scheduler.nextTimerDue();
+      const Millis until = due ? std::clamp(*due, step, target) : target;
+      step = std::min(frameTime(frameAtOrAfter(until)), target);
+    }
+    engine_.scheduler.advanceTo(step);
+    afterStep();
+  }
+}
+
+void FrameScriptHost::afterStep() {
+  traceOverlay();
+  if (hooks_.pump) {
+    for (const InputKind kind : hooks_.pump()) {
+      if (kind == InputKind::Quit) quit_ = true;
+      if (kind == InputKind::DeviceReset && hooks_.deviceReset) hooks_.deviceReset();
+      redraw_.windowEvent(kind);
+    }
+  }
+  if (hooks_.draw && redraw_.needed()) {
+    hooks_.draw();
+    redraw_.drawn();
+  }
+}
+
+void FrameScriptHost::traceOverlay() {
+  std::string now = overlayContents(engine_.stage.overlay());
+  if (now == overlay_) return;
+  overlay_ = std::move(now);
+  engine_.trace.write("overlay", overlay_);
+}
+
+bool FrameScriptHost::centreOf(const std::string& name, Point& centre) const {
+  const auto found = engine_.stage.findShown(name);
+  if (!found) return false;
+  const Rect r = found->contentBounds();
+  centre = {r.x + r.width / 2, r.y + r.height / 2};
+  return true;
+}
+
+bool FrameScriptHost::screenshot(const std::string& file) {
+  return hooks_.screenshot && hooks_.screenshot(file);
+}
+
+}  // namespace platform::sdl

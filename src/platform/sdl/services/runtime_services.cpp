@@ -1,0 +1,58 @@
+#include "platform/sdl/services/runtime_services.h"
+
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "platform/desktop/desktop_ad_network.h"
+#include "platform/sdl/render/video_setup.h"
+
+namespace platform::sdl {
+
+namespace {
+
+std::uint64_t seedFor(const LaunchOptions& options) {
+  if (options.seed) return *options.seed;
+  std::random_device device;
+  return (std::uint64_t{device()} << 32) | device();
+}
+
+std::function<std::unique_ptr<AdNetwork>(const std::string&)> adNetworks(
+    Engine& engine, bool demoAds, const GameDescription& game) {
+  return [&engine, demoAds, shown = game.shownAdNetwork,
+          font = game.placeholderFont](const std::string& name) {
+    std::function<void()> placeholder;
+    // Only one network's adverts are ever shown, so only it gets the stand-in advert.
+    if (demoAds && name == shown) {
+      placeholder = [&engine, font] { showPlaceholderAdvert(engine.stage, font); };
+    }
+    return std::make_unique<DesktopAdNetwork>(name, engine.trace, std::move(placeholder));
+  };
+}
+
+}  // namespace
+
+RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
+                                 const LaunchOptions& options, PixelSize screen,
+                                 const std::filesystem::path& assetDir,
+                                 const std::filesystem::path& dataDir)
+    : audio_(assetDir, {.reservedChannels = game.reservedChannels,
+                        .openDevice = !headless(options),
+#ifdef __EMSCRIPTEN__
+                        // The audio context and the decodes wait until the title is shown
+                        // (the browser plays nothing before the first touch anyway).
+                        .openLater = true
+#endif
+                       }),
+      tracedAudio_(audio_, engine.trace),
+      boxes_(dataDir),
+      tracedBoxes_(boxes_, engine.trace),
+      system_(screen, options.platformName, options.platformVersion, std::cout,
+              options.script ? UrlOpening::traceOnly : UrlOpening::system),
+      tracedSystem_(system_, engine.trace),
+      random_(seedFor(options)),
+      services_{tracedAudio_, tracedBoxes_, tracedSystem_, random_,
+                adNetworks(engine, options.demoAds, game)} {
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,62 @@
+#include "platform/sdl/services/sdl_system.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <utility>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/utsname.h>
+#endif
+
+namespace platform::sdl {
+
+namespace {
+
+std::string osRelease() {
+#if defined(__unix__) || defined(__APPLE__)
+  utsname name{};
+  if (uname(&name) == 0) return name.release;
+#endif
+  return {};
+}
+
+}  // namespace
+
+SdlSystem::SdlSystem(PixelSize pixelSize, std::optional<std::string> platformName,
+                     std::optional<std::string> platformVersion, std::ostream& console,
+                     UrlOpening urls)
+    : pixelSize_(pixelSize),
+      platformName_(std::move(platformName)),
+      platformVersion_(std::move(platformVersion)),
+      console_(console),
+      urls_(urls) {}
+
+// A desktop window has no status bar; on the phones the fullscreen window already hides it.
+void SdlSystem::hideStatusBar() {}
+
+// SDL on Android enters sticky immersive mode by itself for a fullscreen window, so there is
+// nothing to ask for here on any platform.
+void SdlSystem::setImmersiveSticky() {}
+
+std::string SdlSystem::platformName() const {
+  return platformName_ ? *platformName_ : std::string(SDL_GetPlatform());
+}
+
+std::string SdlSystem::platformVersion() const {
+  return platformVersion_ ? *platformVersion_ : osRelease();
+}
+
+void SdlSystem::openUrl(const std::string& url) {
+  if (urls_ == UrlOpening::traceOnly) return;
+  // SDL hands the URL to the system's opener as a single argument, never to a shell.
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    std::cerr << "cannot open URL " << url << ": " << SDL_GetError() << '\n';
+  }
+}
+
+void SdlSystem::print(const std::string& line) {
+  console_ << line << '\n' << std::flush;
+}
+
+}  // namespace platform::sdl
