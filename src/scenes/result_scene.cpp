@@ -71,8 +71,9 @@ void ResultScene::enter(platform::Group& view) {
                                      [this](const TouchEvent& e) { answer1A(e); });
   answer1->setName("answer1");
   answer1->setAccessibleName("Next");
-  answer1->setActionable(true);  // while it is enabled
-  answer1->setLeft(-400);        // only its rightmost 20 units show
+  // Offered to the page while it is enabled: once its slide is over.
+  answer1->setActionable(true);
+  answer1->setLeft(-400);  // only its rightmost 20 units show
   answer1->setTop(h - 300);
   answer1->setEnabled(false);
   answer1_ = answer1;
