@@ -124,7 +124,7 @@ def first_frame(chromium, url, slow=False, timeout=120):
     page.call("Page.navigate", url=url)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        mark = evaluate(page, "(performance.getEntriesByName('tavin-first-frame')[0] || {})"
+        mark = evaluate(page, "(performance.getEntriesByName('first-frame')[0] || {})"
                               ".startTime || 0")
         if mark:
             return mark, page
@@ -273,7 +273,7 @@ def whole_game(chromium, base, points):
           retry=lambda: touch(page, (w / 2, h - 130)))
     page.pump(1)
     result["memory_game"] = memory(page)
-    result["decodes"] = json.loads(evaluate(page, "JSON.stringify(TavinAssets.decodes)"))
+    result["decodes"] = json.loads(evaluate(page, "JSON.stringify(AssetLoader.decodes)"))
     result["bytes_game"] = json.loads(bytes_fetched(page))
     tasks = evaluate(page, "JSON.stringify(window.__long)")
     result["long_tasks"] = [t for t in json.loads(tasks) if t[0] > shown]

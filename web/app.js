@@ -14,12 +14,12 @@
       navigator.serviceWorker.register('sw.js').then(function () {
         return navigator.serviceWorker.ready;
       }).then(function (registration) {
-        if (scripted || typeof TavinAssets === 'undefined') return;
+        if (scripted || typeof AssetLoader === 'undefined') return;
         var channel = new MessageChannel();
         Module.offline = new Promise(function (done) {
           channel.port1.onmessage = function (event) { done(event.data); };
         });
-        registration.active.postMessage({scale: TavinAssets.scale}, [channel.port2]);
+        registration.active.postMessage({scale: AssetLoader.scale}, [channel.port2]);
       }).catch(function (error) {
         console.info('tavin: no offline copy:', String(error));
       });
@@ -40,7 +40,7 @@
     if (on) holds[reason] = true; else delete holds[reason];
     var held = Object.keys(holds).length > 0;
     mirror.inert = held;
-    if (Module.tavinLoop) Module._loop_hold(Module.tavinLoop, held ? 1 : 0);
+    if (Module.gameLoop) Module._loop_hold(Module.gameLoop, held ? 1 : 0);
   }
   Module.onGameLoop = function () { hold('', false); };  // what holds it already
 
@@ -139,9 +139,9 @@
 
   function activate(event) {
     var button = event.currentTarget;
-    if (tapped || !Module.tavinLoop || Object.keys(holds).length) return;
+    if (tapped || !Module.gameLoop || Object.keys(holds).length) return;
     tapped = true;
-    Module._loop_tap_target(Module.tavinLoop, summary, button.index);
+    Module._loop_tap_target(Module.gameLoop, summary, button.index);
   }
 
   // Tab on the game goes on to the buttons here, as on any page: the game takes no Tab, and

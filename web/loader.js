@@ -1,15 +1,15 @@
 // The page's loader, inlined into index.html by web/package.py after the manifest
-// (TAVIN_FILES). It starts every fetch the title needs at once, beside the code: the wasm, the
+// (ASSET_FILES). It starts every fetch the title needs at once, beside the code: the wasm, the
 // files the game reads at start-up (web/pre.js writes them into its file system before main),
 // and the title's images at the one scale this screen takes, decoded by the browser
 // (createImageBitmap, off the main thread) as they arrive. The other images are fetched after
 // the title's first frame and decoded when a screen asks for them; a bitmap is let go once
 // the game no longer shows its file. `?script=NAME` fetches the plain asset folder and the one
 // test script instead.
-var TavinAssets = (function () {
+var AssetLoader = (function () {
   var params = new URLSearchParams(window.location.search);
   var script = params.get('script');
-  var files = TAVIN_FILES.files;
+  var files = ASSET_FILES.files;
 
   // The game's display configuration, by the engine's own whole-number rule
   // (src/app/config.cpp): the content 800 x 1200 units grown along the longer side to the
@@ -136,7 +136,7 @@ var TavinAssets = (function () {
     firstFrame: function () {
       if (api.shown) return;
       api.shown = true;
-      performance.mark('tavin-first-frame');
+      performance.mark('first-frame');
       Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
     },
   };

@@ -271,7 +271,7 @@ def main():
     tag = '<script async src="tavin-trivia.js"></script>'
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)
-    inline = (f"<script>\nvar TAVIN_FILES = {json.dumps(manifest, sort_keys=True)};\n"
+    inline = (f"<script>\nvar ASSET_FILES = {json.dumps(manifest, sort_keys=True)};\n"
               f"{loader}</script>\n<script async src=\"{code['url']}\"></script>")
     page = page.replace(tag, inline)
     with open(os.path.join(build, "index.html.tmp"), "w", encoding="utf-8") as f:

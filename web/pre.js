@@ -143,8 +143,8 @@
   // script) are fetched by the page's loader (web/loader.js) and written here before main.
   // A decoded image wakes the game's loop (src/platform/sdl/loop/web/browser_loop.cpp), which
   // sleeps while nothing is due.
-  TavinAssets.wake = function () {
-    if (Module.tavinLoop) Module._tavin_wake(Module.tavinLoop);
+  AssetLoader.wake = function () {
+    if (Module.gameLoop) Module._loop_wake(Module.gameLoop);
   };
 
   Module.preRun = Module.preRun || [];
@@ -152,7 +152,7 @@
     // Keys reach the game only while the canvas has the focus; the page keeps its own.
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('game-files');
-    TavinAssets.filesRead.then(function (read) {
+    AssetLoader.filesRead.then(function (read) {
       read.forEach(function (file) {
         var folder = file.path.substring(0, file.path.lastIndexOf('/'));
         if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  EM_ASM(performance.mark('tavin-first-frame'));
+  EM_ASM(performance.mark('first-frame'));
   if (loop) emscripten_set_main_loop(nothing, 0, 1);
   return 0;
 }

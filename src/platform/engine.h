@@ -7,8 +7,6 @@
 #include "platform/display/display_config.h"
 #include "platform/display/stage.h"
 #include "platform/display/touch_dispatcher.h"
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scheduler.h"
 #include "platform/services/ad_network.h"
@@ -17,6 +15,8 @@
 #include "platform/services/random.h"
 #include "platform/services/system_services.h"
 #include "platform/services/trace.h"
+#include "platform/time/clock.h"
+#include "platform/time/deferred_actions.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include "app/app_context.h"
 #include "platform/scene/scene.h"
-#include "platform/scene/scheduled.h"
+#include "platform/time/scheduled.h"
 
 namespace scenes {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/clock.h"
 #include "platform/services/trace.h"
+#include "platform/time/clock.h"
 
 namespace test_support {
 

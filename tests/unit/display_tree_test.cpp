@@ -8,8 +8,8 @@
 
 #include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
-#include "platform/scene/clock.h"
 #include "platform/services/trace.h"
+#include "platform/time/clock.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scene/idle_work.h"
+#include "platform/time/idle_work.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 
 #include "platform/display/stage.h"
 #include "platform/engine.h"
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
 #include "platform/scene/scheduler.h"
 #include "platform/services/trace.h"
+#include "platform/time/clock.h"
+#include "platform/time/deferred_actions.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
 

@@ -9,9 +9,9 @@
 #include "platform/display/display_nodes.h"
 #include "platform/display/stage.h"
 #include "platform/display/touch_dispatcher.h"
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
 #include "platform/services/trace.h"
+#include "platform/time/clock.h"
+#include "platform/time/deferred_actions.h"
 #include "support/fixed_font_metrics.h"
 #include "support/trace_capture.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/scene/clock.h"
+#include "platform/time/clock.h"
 
 namespace {
 

@@ -125,7 +125,7 @@ def content_to_page(page, x, y):
     display_rule): the content laid out for the canvas's pixels, fitted into it, centred."""
     rect, area = page.call("Runtime.evaluate", returnByValue=True, expression=(
         "[Module.canvas.getBoundingClientRect().toJSON(),"
-        " TavinAssets.display(Module.canvas.width, Module.canvas.height)]"))["result"]["value"]
+        " AssetLoader.display(Module.canvas.width, Module.canvas.height)]"))["result"]["value"]
     w, h = rect["width"], rect["height"]
     cw, ch = area["width"], area["height"]
     scale = min(w / cw, h / ch)
@@ -146,16 +146,16 @@ def display_rule(chromium, base, source):
     evaluate = lambda expression: page.call("Runtime.evaluate", returnByValue=True,
                                             expression=expression)["result"]["value"]
     for row in table["screens"]:
-        got = evaluate("TavinAssets.display(%d, %d)" % tuple(row["screen"]))
+        got = evaluate("AssetLoader.display(%d, %d)" % tuple(row["screen"]))
         check([got["width"], got["height"]] == row["content"] and
               abs(got["scale"] - row["scale"]) < 1e-5 and got["hiRes"] == row["hiRes"],
               f"the page's display rule gives {row['screen']} {got}, the table {row}")
     canvas = evaluate("[Module.canvas.width, Module.canvas.height]")
-    check(evaluate("TavinAssets.pixels") == canvas,
-          f"the page foresaw {evaluate('TavinAssets.pixels')} pixels, the game got {canvas}")
-    hi = evaluate("TavinAssets.display(Module.canvas.width, Module.canvas.height).hiRes")
-    check(evaluate("TavinAssets.scale") == ("2x" if hi else "1x"),
-          f"the page fetched {evaluate('TavinAssets.scale')} images for a canvas of {canvas}")
+    check(evaluate("AssetLoader.pixels") == canvas,
+          f"the page foresaw {evaluate('AssetLoader.pixels')} pixels, the game got {canvas}")
+    hi = evaluate("AssetLoader.display(Module.canvas.width, Module.canvas.height).hiRes")
+    check(evaluate("AssetLoader.scale") == ("2x" if hi else "1x"),
+          f"the page fetched {evaluate('AssetLoader.scale')} images for a canvas of {canvas}")
     page.close()
 
 
@@ -333,7 +333,7 @@ def work_ahead_of_question_one(chromium, base, taps):
     scripted = start_up(events(trace_of(page)))
     page.call("Page.addScriptToEvaluateOnNewDocument", source=GL_COUNTS)
     load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
-    ahead = "performance.getEntriesByName('tavin-work-ahead').length"
+    ahead = "performance.getEntriesByName('work-ahead').length"
     evaluate = lambda expression: page.call("Runtime.evaluate", returnByValue=True,
                                             expression=expression)["result"]["value"]
     wait_until = time.monotonic() + 20

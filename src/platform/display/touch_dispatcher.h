@@ -5,8 +5,8 @@
 
 #include "platform/display/stage.h"
 #include "platform/display/touch.h"
-#include "platform/scene/deferred_actions.h"
 #include "platform/services/trace.h"
+#include "platform/time/deferred_actions.h"
 
 namespace platform {
 

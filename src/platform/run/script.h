@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display/geometry.h"
-#include "platform/scene/clock.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/display/stage.h"
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scheduler.h"
 #include "platform/services/trace.h"
+#include "platform/time/clock.h"
+#include "platform/time/deferred_actions.h"
 
 namespace platform {
 

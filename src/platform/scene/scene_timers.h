@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/scene/clock.h"
-#include "platform/scene/scheduled.h"
 #include "platform/scene/scheduler.h"
+#include "platform/time/clock.h"
+#include "platform/time/scheduled.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/scene/clock.h"
-#include "platform/scene/deferred_actions.h"
-#include "platform/scene/scheduled.h"
 #include "platform/services/trace.h"
+#include "platform/time/clock.h"
+#include "platform/time/deferred_actions.h"
+#include "platform/time/scheduled.h"
 
 namespace platform {
 

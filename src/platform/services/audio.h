@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/clock.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/clock.h"
+#include "platform/time/clock.h"
 
 namespace platform {
 

@@ -1,5 +1,12 @@
 #pragma once
 
+// audio/: the sound, through SDL_mixer.
+//   Asked: by the game, through the engine's Audio service: load, play, fade and stop
+//   sounds by channel; by the loops, to pause and resume everything.
+//   Owns: the sound device and every decoded sound. web/no_iconv.cpp keeps the C library's
+//   character sets out of the page.
+//   Thread: called on the main thread; SDL_mixer mixes on its own.
+
 #include <cstddef>
 #include <filesystem>
 #include <map>

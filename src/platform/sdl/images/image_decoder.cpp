@@ -10,18 +10,11 @@
 #include <utility>
 
 #include "platform/sdl/images/image_textures.h"
+#include "platform/sdl/images/platform_images.h"
 
 namespace platform::sdl {
 
 namespace {
-
-// Enough to decode a screen's few images side by side. A browser build has no threads: there
-// every image is decoded when it is taken.
-#ifdef __EMSCRIPTEN__
-constexpr unsigned kWorkers = 0;
-#else
-constexpr unsigned kWorkers = 4;
-#endif
 
 auto queuedJob(std::deque<ImageDecoder::Job>& jobs, const std::filesystem::path& path) {
   return std::find_if(jobs.begin(), jobs.end(),
@@ -69,15 +62,15 @@ ImageDecoder::ImageDecoder(DecodeFile decode) : decode_(std::move(decode)) {
   // SDL shares one description of each pixel format among all surfaces, made by whichever
   // thread first needs it, under a lock of its own that a thread sanitizer cannot see. Those
   // the decoders use are made here, before any worker, and held while the workers live.
-  if (kWorkers > 0) {
+  const unsigned workers = imageDecodeWorkers();
+  if (workers > 0) {
     for (const Uint32 format :
          {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
       if (SDL_PixelFormat* held = SDL_AllocFormat(format)) formats_.push_back(held);
     }
   }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  for (unsigned i = 0; i < std::min(kWorkers, cores); ++i)
-    workers_.emplace_back([this] { work(); });
+  for (unsigned i = 0; i < std::min(workers, cores); ++i) workers_.emplace_back([this] { work(); });
 }
 
 ImageDecoder::~ImageDecoder() {

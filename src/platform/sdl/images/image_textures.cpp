@@ -7,7 +7,7 @@
 #include <iostream>
 #include <utility>
 
-#include "platform/sdl/images/web/browser_images.h"
+#include "platform/sdl/images/platform_images.h"
 
 namespace platform::sdl {
 
@@ -63,11 +63,8 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path asset
     : renderer_(renderer),
       assetDir_(std::move(assetDir)),
       hiRes_(hiRes),
-      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {
-#ifdef __EMSCRIPTEN__
-  if (BrowserImages::available()) browser_ = std::make_unique<BrowserImages>();
-#endif
-}
+      decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()),
+      browser_(pageImages()) {}
 
 ImageTextures::~ImageTextures() {
   clear();
@@ -85,16 +82,12 @@ void ImageTextures::prepare(const std::set<std::string>& files) {
 
 bool ImageTextures::ready(const std::set<std::string>& files) {
   bool all = true;
-#ifdef __EMSCRIPTEN__
   if (browser_) {
     // Each is asked for, so that a screen's files decode side by side.
     for (const std::string& file : files) {
-      if (browser_->request(file) == BrowserImages::State::decoding) all = false;
+      if (browser_->request(file) == PageImages::State::decoding) all = false;
     }
   }
-#else
-  (void)files;
-#endif
   return all;
 }
 
@@ -110,10 +103,8 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     if (held.texture) SDL_DestroyTexture(held.texture);
     textures_.erase(found);
   }
-#ifdef __EMSCRIPTEN__
-  // Not decoded yet: drawn once it is (the frame loop waits for it).
-  if (browser_ && browser_->request(file) == BrowserImages::State::decoding) return nullptr;
-#endif
+  // Not decoded yet: drawn once it is (the window loop waits for it).
+  if (browser_ && browser_->request(file) == PageImages::State::decoding) return nullptr;
   // A missing file is remembered as null: tried once.
   return textures_.emplace(file, load(file, pixels, linear, cover)).first->second.texture;
 }
@@ -129,14 +120,10 @@ bool ImageTextures::opaque(const std::string& file) const {
 }
 
 IdleWork::Step ImageTextures::makeAhead(const std::string& file) {
-#ifdef __EMSCRIPTEN__
   if (!browser_ || textures_.contains(file)) return IdleWork::Step::done;
   ahead_.insert(file);  // the bitmap too is kept while it decodes
-  if (browser_->request(file) == BrowserImages::State::decoding) return IdleWork::Step::waiting;
+  if (browser_->request(file) == PageImages::State::decoding) return IdleWork::Step::waiting;
   get(file);
-#else
-  (void)file;
-#endif
   return IdleWork::Step::done;
 }
 
@@ -166,9 +153,7 @@ void ImageTextures::keepOnly(const std::set<std::string>& shown) {
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     return true;
   });
-#ifdef __EMSCRIPTEN__
   if (browser_) browser_->keepOnly(live);
-#endif
 }
 
 void ImageTextures::clear() {
@@ -207,7 +192,6 @@ SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
 
 ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
                                          bool cover) {
-#ifdef __EMSCRIPTEN__
   if (browser_) {
     // At the file's own size: the renderer samples it down, and the page's files are cut to
     // the screens they are for.
@@ -221,7 +205,6 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
     const bool jpeg = std::filesystem::path(file).extension() == ".jpg";
     return {texture, size, size, false, jpeg};
   }
-#endif
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
   ImageDecoder::Decoded decoded{decodeUsable(path), {}};
   // A double-resolution file that cannot be used gives way to the plain one.

@@ -1,5 +1,15 @@
 #pragma once
 
+// images/: the asset images as textures.
+//   Asked: by render/, for the texture of a file at the size it is drawn, whether a frame's
+//   files can be drawn yet, to decode ahead what is about to be shown and to let go of what
+//   has left the stage.
+//   Owns: the textures, the decoder and its worker threads. What differs by platform is in
+//   platform_images.h: the desktop decodes on four workers (desktop/); a page that plays has
+//   the browser decode (web/browser_images.h), a scripted run in a page decodes each file
+//   when it is taken.
+//   Thread: textures on the main thread; only decoding runs on the workers.
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/idle_work.h"
 #include "platform/sdl/images/image_decoder.h"
 #include "platform/services/system_services.h"
+#include "platform/time/idle_work.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform::sdl {
 
-class BrowserImages;
+class PageImages;
 
 // "photo.jpg" -> "photo@2x.jpg": the double-resolution file of an image.
 std::string hiResName(const std::string& file);
@@ -28,7 +38,7 @@ std::string hiResName(const std::string& file);
 // memory); shown larger later (an object that grows), it is loaded again at the new size. One
 // texture serves every opacity the file is shown at: opacity is applied as it is drawn, so a
 // fade makes nothing new. In a page that plays, the browser decodes the files instead
-// (BrowserImages): each is one texture at its own size, and a frame waits until its files are
+// (PageImages): each is one texture at its own size, and a frame waits until its files are
 // decoded. A file that cannot be loaded is reported once and drawn as nothing.
 // What is decoded, and what is refused before decoding, is decodeImage's to say; an image
 // wider or taller than the renderer's texture limit is refused as well; a "@2x" file that
@@ -88,7 +98,7 @@ class ImageTextures {
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::unique_ptr<BrowserImages> browser_;  // in a page that plays
+  std::unique_ptr<PageImages> browser_;  // in a page that plays
   std::map<std::string, Entry> textures_;
   std::set<std::string> reported_;
   // In a page: the files on the stage at the last draw, and the last few to have left it

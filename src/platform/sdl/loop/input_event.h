@@ -4,7 +4,7 @@
 
 namespace platform::sdl {
 
-// What the frame loop needs to know of one SDL event.
+// What the window loop needs to know of one SDL event.
 enum class InputKind {
   None,
   Press,

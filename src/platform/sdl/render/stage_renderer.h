@@ -1,17 +1,25 @@
 #pragma once
 
+// render/: the stage drawn into the window.
+//   Asked: by the loops, to draw the stage at the output's full resolution, letterboxed,
+//   and whether a frame can be drawn whole yet; by start/, to open the window and its
+//   renderer (SdlWindow, video_setup.h).
+//   Owns: the window and its renderer, the shapes' textures, the shader programs made
+//   ahead; image and text textures through images/ and text/; frames read back (screenshot).
+//   Thread: the main thread only, as SDL's renderer is.
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display/stage.h"
-#include "platform/scene/idle_work.h"
 #include "platform/sdl/images/image_textures.h"
 #include "platform/sdl/render/letterbox.h"
 #include "platform/sdl/render/shader_warmup.h"
 #include "platform/sdl/render/shape_textures.h"
 #include "platform/sdl/text/text_textures.h"
+#include "platform/time/idle_work.h"
 
 struct SDL_Renderer;
 

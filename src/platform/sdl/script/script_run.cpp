@@ -11,7 +11,7 @@
 #include "platform/sdl/render/screenshot.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
-#include "platform/sdl/script/frame_script_host.h"
+#include "platform/sdl/script/virtual_clock_host.h"
 
 namespace platform::sdl {
 
@@ -53,7 +53,7 @@ std::optional<ParsedScript> loadScript(const std::string& file, std::ostream& er
 int runScripted(const ParsedScript& script, Engine& engine, SdlWindow& window,
                 StageRenderer& renderer, bool shown) {
   EventTranslator translator;
-  FrameScriptHost::Hooks hooks;
+  VirtualClockHost::Hooks hooks;
   hooks.pump = [&] { return pendingEvents(translator, window); };
   hooks.deviceReset = [&] { renderer.deviceReset(); };
   if (shown) {
@@ -68,7 +68,7 @@ int runScripted(const ParsedScript& script, Engine& engine, SdlWindow& window,
     if (shown) window.present();
     return saved;
   };
-  FrameScriptHost host(engine, engine.config.framesPerSecond, std::move(hooks));
+  VirtualClockHost host(engine, engine.config.framesPerSecond, std::move(hooks));
   return runScript(script, host, std::cerr);
 }
 

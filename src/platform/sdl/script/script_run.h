@@ -1,5 +1,12 @@
 #pragma once
 
+// script/: the scripted run (--script).
+//   Asked: by start/, to play a parsed script and hand back the run's status.
+//   Owns: VirtualClockHost, the script's host: the virtual clock in whole frames, the
+//   script's touches, the overlay's trace; runScripted, which ties it to the window, the
+//   renderer and the screenshots.
+//   Thread: the main thread only.
+
 #include <optional>
 #include <ostream>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/desktop_ad_network.h"
 #include "platform/sdl/render/video_setup.h"
+#include "platform/sdl/services/platform_services.h"
 
 namespace platform::sdl {
 
@@ -38,21 +39,15 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
                                  const std::filesystem::path& dataDir)
     : audio_(assetDir, {.reservedChannels = game.reservedChannels,
                         .openDevice = !headless(options),
-#ifdef __EMSCRIPTEN__
-                        // The audio context and the decodes wait until the title is shown
-                        // (the browser plays nothing before the first touch anyway).
-                        .openLater = true
-#endif
-                       }),
+                        .openLater = soundWaitsForTitle()}),
       tracedAudio_(audio_, engine.trace),
-      boxes_(dataDir),
-      tracedBoxes_(boxes_, engine.trace),
+      boxes_(boxStoreIn(dataDir)),
+      tracedBoxes_(*boxes_, engine.trace),
       system_(screen, options.platformName, options.platformVersion, std::cout,
               options.script ? UrlOpening::traceOnly : UrlOpening::system),
       tracedSystem_(system_, engine.trace),
       random_(seedFor(options)),
       services_{tracedAudio_, tracedBoxes_, tracedSystem_, random_,
-                adNetworks(engine, options.demoAds, game)} {
-}
+                adNetworks(engine, options.demoAds, game)} {}
 
 }  // namespace platform::sdl

@@ -1,22 +1,28 @@
 #pragma once
 
-#include <filesystem>
+// services/: what the game is handed as Services on SDL.
+//   Asked: by start/, for the run's services and where its data folder is.
+//   Owns: the sound, the box store, the system and the random source, each behind its
+//   tracing decorator, and the placeholder adverts. What differs by platform is in
+//   platform_services.h: the box store (files on the desktop, synced to IndexedDB in a page)
+//   and whether the sound waits for the title.
+//   Thread: the main thread only.
 
-#include "platform/desktop/file_box_store.h"
+#include <filesystem>
+#include <memory>
+
 #include "platform/engine.h"
 #include "platform/run/game_description.h"
 #include "platform/run/launch_options.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/services/sdl_system.h"
+#include "platform/services/box_store.h"
 #include "platform/services/random.h"
 #include "platform/services/tracing_services.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/sdl/services/web/idb_box_store.h"
-#endif
 
 namespace platform::sdl {
 
-// The desktop's services, each behind its tracing decorator, for as long as the run lasts.
+// The run's services, each behind its tracing decorator, for as long as the run lasts.
 // A scripted run without a window opens no sound device: its sounds are only traced.
 class RuntimeServices {
  public:
@@ -32,11 +38,7 @@ class RuntimeServices {
  private:
   SdlAudio audio_;
   TracingAudio tracedAudio_;
-#ifdef __EMSCRIPTEN__
-  IdbBoxStore boxes_;  // the folder lives on IndexedDB
-#else
-  FileBoxStore boxes_;
-#endif
+  std::unique_ptr<BoxStore> boxes_;
   TracingBoxStore tracedBoxes_;
   SdlSystem system_;
   TracingSystem tracedSystem_;

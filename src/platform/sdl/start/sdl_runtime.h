@@ -1,5 +1,13 @@
 #pragma once
 
+// start/: the run, from main to its exit status.
+//   Asked: by the game's entry point, run(options, game).
+//   Owns: the start-up's steps (Launch) and everything the run is made of, in the order it
+//   goes; the trace's output; the start-up's times. What differs by platform is in
+//   platform_start.h: a page takes the steps a task each and its loop outlives main
+//   (web/); the desktop takes them one after another and runs the window loop (desktop/).
+//   Thread: the main thread only.
+
 #include <functional>
 
 #include "platform/display/display_config.h"
@@ -22,7 +30,7 @@ struct Game {
 };
 
 // Opens the window (or an offscreen one for a scripted run), builds the engine and the
-// services, runs start, then the frame loop or the script. Returns the process's exit status;
+// services, runs start, then the window loop or the script. Returns the process's exit status;
 // an exception out of the game ends the run with status 1 and one line on standard error,
 // "COMMAND: what went wrong".
 int run(const LaunchOptions& options, const Game& game);

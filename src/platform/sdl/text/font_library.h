@@ -1,5 +1,13 @@
 #pragma once
 
+// text/: the faces the game writes with.
+//   Asked: by the engine, to measure text in content units (FontMetrics); by render/, for the
+//   opened face at a pixel size and the textures of the texts on the stage.
+//   Owns: SDL_ttf and every opened face. How a face is found differs by platform
+//   (font_lookup.h): fontconfig on the desktop (desktop/), the faces bundled in the page's
+//   /fonts/ folder (web/).
+//   Thread: the main thread only.
+
 #include <map>
 #include <memory>
 #include <string>

@@ -9,22 +9,22 @@ namespace {
 
 // The page's side: web/loader.js.
 // clang-format off
-EM_JS(int, pageDecodesImages, (), {
-  return typeof TavinAssets !== 'undefined' && !TavinAssets.scripted;
+EM_JS(int, pageHasDecoder, (), {
+  return typeof AssetLoader !== 'undefined' && !AssetLoader.scripted;
 });
 
 EM_JS(int, requestImage, (const char* file), {
-  return TavinAssets.request(UTF8ToString(file));
+  return AssetLoader.request(UTF8ToString(file));
 });
 
 EM_JS(int, imageSide, (const char* file, int height), {
-  var bitmap = TavinAssets.bitmap(UTF8ToString(file));
+  var bitmap = AssetLoader.bitmap(UTF8ToString(file));
   return bitmap ? (height ? bitmap.height : bitmap.width) : 0;
 });
 
 // Into the texture bound now, straight alpha as the renderer blends.
 EM_JS(int, uploadImage, (const char* file), {
-  var source = TavinAssets.bitmap(UTF8ToString(file));
+  var source = AssetLoader.bitmap(UTF8ToString(file));
   if (!source) return 0;
   GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
   GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, source);
@@ -32,14 +32,14 @@ EM_JS(int, uploadImage, (const char* file), {
 });
 
 EM_JS(void, releaseImage, (const char* file), {
-  TavinAssets.release(UTF8ToString(file));
+  AssetLoader.release(UTF8ToString(file));
 });
 // clang-format on
 
 }  // namespace
 
 bool BrowserImages::available() {
-  return pageDecodesImages() != 0;
+  return pageHasDecoder() != 0;
 }
 
 BrowserImages::State BrowserImages::request(const std::string& file) {

@@ -3,10 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/services/system_services.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl/images/platform_images.h"
 
 namespace platform::sdl {
 
@@ -16,21 +13,16 @@ namespace platform::sdl {
 // bitmap is kept while its file is on the stage, so a file shown by screen after screen (the
 // question backdrop) is decoded once. Only in a page that plays; a scripted run in the page
 // decodes its files itself, as on the desktop.
-class BrowserImages {
+class BrowserImages : public PageImages {
  public:
-  enum class State { decoding, ready, failed };
-
   // True when the page decodes the images (not a scripted run).
   static bool available();
 
-  // Starts decoding `file` (as the game names it: "env1.jpg") unless it is decoded or under
-  // way; its state now. A file that has not arrived is decoded once it has.
-  State request(const std::string& file);
-  // The decoded `file` as a texture, its size in `size`; null if it cannot be made. The
-  // caller owns the texture.
-  SDL_Texture* texture(SDL_Renderer* renderer, const std::string& file, PixelSize& size);
+  // A file that has not arrived is decoded once it has.
+  State request(const std::string& file) override;
+  SDL_Texture* texture(SDL_Renderer* renderer, const std::string& file, PixelSize& size) override;
   // Lets go of the bitmaps of requested files not in `live`.
-  void keepOnly(const std::set<std::string>& live);
+  void keepOnly(const std::set<std::string>& live) override;
 
  private:
   std::set<std::string> requested_;

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/scene/idle_work.h"
 #include "platform/sdl/audio/sdl_audio.h"
-#include "platform/sdl/loop/frame_loop.h"
 #include "platform/sdl/loop/web/screen_mirror.h"
+#include "platform/sdl/loop/window_loop.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
+#include "platform/time/idle_work.h"
 
 namespace platform::sdl {
 
@@ -60,19 +60,19 @@ EM_JS(void, setSoundDevice, (int running), {
 });
 
 EM_JS(void, showLoop, (void* loop), {
-  Module.tavinLoop = loop;
+  Module.gameLoop = loop;
 });
 
 EM_JS(void, titleShown, (), {
-  TavinAssets.firstFrame();
+  AssetLoader.firstFrame();
 });
 
 EM_JS(void, workAheadDone, (), {
-  performance.mark('tavin-work-ahead');
+  performance.mark('work-ahead');
 });
 // clang-format on
 
-// The browser's own loop: the desktop's frame loop, stepped from animation frames, but only
+// The browser's own loop: the desktop's window loop, stepped from animation frames, but only
 // while something is due. With nothing to draw and no timer or tween running the main loop
 // is paused, and an event (touch, click, key, window), a decoded image or the next timer
 // resumes it.
@@ -219,7 +219,7 @@ class BrowserLoop {
     return 0;
   }
 
-  FrameLoop loop_;
+  WindowLoop loop_;
   SdlWindow& window_;
   StageRenderer& renderer_;
   SdlAudio& audio_;
@@ -253,7 +253,7 @@ void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, Sd
 }  // namespace platform::sdl
 
 // The page's loader calls this when an image it was decoding is ready (web/pre.js).
-extern "C" EMSCRIPTEN_KEEPALIVE void tavin_wake(void* loop) {
+extern "C" EMSCRIPTEN_KEEPALIVE void loop_wake(void* loop) {
   static_cast<platform::sdl::BrowserLoop*>(loop)->wake();
 }
 

@@ -11,7 +11,7 @@ class SdlAudio;
 class SdlWindow;
 class StageRenderer;
 
-// The interactive run in a browser: the desktop's frame loop, one step per animation frame
+// The interactive run in a browser: the desktop's window loop, one step per animation frame
 // (emscripten_set_main_loop, no ASYNCIFY), at most config.framesPerSecond times a second.
 // First the textures of `firstImages` are made, a task each, and the first frame drawn in a
 // task of its own; once it is shown, the work left for later (the sound device and its

@@ -1,4 +1,4 @@
-#include "platform/sdl/loop/frame_driver.h"
+#include "platform/sdl/loop/loop_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@ struct Touch {
   Point at;
 };
 
-// An engine with one button and a driver whose hooks count their calls. The content is
+// An engine with one button and a rules whose hooks count their calls. The content is
 // 800 x 1200 on a 450 x 1000 screen: scale 0.5625, strips of 162.5 pixels above and below.
-class FrameDriverTest : public testing::Test {
+class LoopRulesTest : public testing::Test {
  protected:
-  FrameDriverTest() {
+  LoopRulesTest() {
     button_ = std::make_shared<platform::ImageButton>("b.png", platform::Size{200, 200},
                                                       [this](const platform::TouchEvent& e) {
                                                         touches.push_back({e.phase, e.position});
@@ -33,14 +33,14 @@ class FrameDriverTest : public testing::Test {
     engine.stage.scenes().insert(button_);
   }
 
-  void send(InputKind kind, Point pixel = {}) { driver.handle(InputEvent{kind, pixel}, box); }
+  void send(InputKind kind, Point pixel = {}) { rules.handle(InputEvent{kind, pixel}, box); }
 
   test_support::FixedFontMetrics metrics;
   platform::Engine engine{platform::DisplayConfig{}, metrics};
   platform::sdl::Letterbox box =
       platform::sdl::Letterbox::fit({800, 1200}, platform::PixelSize{450, 1000});
   int pauses = 0, resumes = 0, resets = 0;
-  platform::sdl::FrameDriver driver{
+  platform::sdl::LoopRules rules{
       engine, {[this] { ++pauses; }, [this] { ++resumes; }, [this] { ++resets; }}};
   std::vector<Touch> touches;
 
@@ -48,7 +48,7 @@ class FrameDriverTest : public testing::Test {
   std::shared_ptr<platform::ImageButton> button_;
 };
 
-TEST_F(FrameDriverTest, PointerPixelsReachTheStageInContentUnits) {
+TEST_F(LoopRulesTest, PointerPixelsReachTheStageInContentUnits) {
   send(InputKind::Press, {225, 500});  // content (400, 600)
   send(InputKind::Move, {230, 500});
   send(InputKind::Release, {236.25, 511.25});  // content (420, 620)
@@ -61,8 +61,8 @@ TEST_F(FrameDriverTest, PointerPixelsReachTheStageInContentUnits) {
   EXPECT_DOUBLE_EQ(touches[2].at.y, 620);
 }
 
-TEST_F(FrameDriverTest, BackgroundStopsTheClockCancelsTheTouchAndSilences) {
-  driver.frame(Millis{100});
+TEST_F(LoopRulesTest, BackgroundStopsTheClockCancelsTheTouchAndSilences) {
+  rules.frame(Millis{100});
   send(InputKind::Press, {225, 500});
   send(InputKind::Pause);
   send(InputKind::Pause);  // minimised and then sent to the background: one pause
@@ -70,77 +70,77 @@ TEST_F(FrameDriverTest, BackgroundStopsTheClockCancelsTheTouchAndSilences) {
   EXPECT_EQ(touches[1].phase, TouchPhase::Cancelled);
   EXPECT_EQ(pauses, 1);
 
-  driver.frame(Millis{5000});
+  rules.frame(Millis{5000});
   send(InputKind::Press, {225, 500});
   send(InputKind::Release, {225, 500});
   EXPECT_EQ(engine.clock.now(), Millis{100});
   EXPECT_EQ(touches.size(), 2u) << "a touch reached the game in the background";
-  EXPECT_FALSE(driver.needsDraw());
+  EXPECT_FALSE(rules.needsDraw());
 
   send(InputKind::Resume);
   send(InputKind::Resume);
   EXPECT_EQ(resumes, 1);
-  EXPECT_TRUE(driver.needsDraw());
-  driver.frame(Millis{33});
+  EXPECT_TRUE(rules.needsDraw());
+  rules.frame(Millis{33});
   EXPECT_EQ(engine.clock.now(), Millis{133});
 }
 
-TEST_F(FrameDriverTest, ClockRunsTimersAsRealTimePasses) {
+TEST_F(LoopRulesTest, ClockRunsTimersAsRealTimePasses) {
   Millis firedAt{-1};
   engine.scheduler.after(Millis{50}, [&] { firedAt = engine.clock.now(); });
-  driver.frame(Millis{33});
+  rules.frame(Millis{33});
   EXPECT_EQ(firedAt, Millis{-1});
-  driver.frame(Millis{34});
+  rules.frame(Millis{34});
   EXPECT_EQ(firedAt, Millis{50});
   EXPECT_EQ(engine.clock.now(), Millis{67});
 }
 
-TEST_F(FrameDriverTest, DrawsOnlyWhenTheStageOrTheWindowAsksForIt) {
-  EXPECT_TRUE(driver.needsDraw()) << "the first frame";
-  driver.drawn();
-  EXPECT_FALSE(driver.needsDraw());
-  driver.frame(Millis{33});
-  EXPECT_FALSE(driver.needsDraw()) << "time alone changed nothing";
+TEST_F(LoopRulesTest, DrawsOnlyWhenTheStageOrTheWindowAsksForIt) {
+  EXPECT_TRUE(rules.needsDraw()) << "the first frame";
+  rules.drawn();
+  EXPECT_FALSE(rules.needsDraw());
+  rules.frame(Millis{33});
+  EXPECT_FALSE(rules.needsDraw()) << "time alone changed nothing";
 
   engine.stage.scenes().children().front()->setX(300);
-  EXPECT_TRUE(driver.needsDraw());
-  driver.drawn();
+  EXPECT_TRUE(rules.needsDraw());
+  rules.drawn();
 
   send(InputKind::Redraw);
-  EXPECT_TRUE(driver.needsDraw());
-  driver.drawn();
+  EXPECT_TRUE(rules.needsDraw());
+  rules.drawn();
 
   send(InputKind::DeviceReset);
   EXPECT_EQ(resets, 1);
-  EXPECT_TRUE(driver.needsDraw());
+  EXPECT_TRUE(rules.needsDraw());
 }
 
 // The loop sleeps as long as this says: it must never sleep through work that is due.
-TEST_F(FrameDriverTest, SleepsUntilTheNextWorkAndForEverWhenNoneIsDue) {
-  EXPECT_EQ(driver.idleTime(), Millis{0}) << "the first frame is still to be drawn";
-  driver.drawn();
-  EXPECT_EQ(driver.idleTime(), std::nullopt) << "nothing moves and nothing is due";
+TEST_F(LoopRulesTest, SleepsUntilTheNextWorkAndForEverWhenNoneIsDue) {
+  EXPECT_EQ(rules.idleTime(), Millis{0}) << "the first frame is still to be drawn";
+  rules.drawn();
+  EXPECT_EQ(rules.idleTime(), std::nullopt) << "nothing moves and nothing is due";
 
   engine.scheduler.after(Millis{1200}, [] {});
-  driver.frame(Millis{200});
-  EXPECT_EQ(driver.idleTime(), Millis{1000}) << "until the timer";
+  rules.frame(Millis{200});
+  EXPECT_EQ(rules.idleTime(), Millis{1000}) << "until the timer";
 
   engine.scheduler.tween(engine.stage.scenes().children().front(), {.alpha = 0.0}, Millis{500});
-  EXPECT_EQ(driver.idleTime(), Millis{0}) << "something moves: every frame";
+  EXPECT_EQ(rules.idleTime(), Millis{0}) << "something moves: every frame";
 
   send(InputKind::Pause);
-  EXPECT_EQ(driver.idleTime(), std::nullopt) << "in the background only events wake it";
+  EXPECT_EQ(rules.idleTime(), std::nullopt) << "in the background only events wake it";
   send(InputKind::Resume);
-  EXPECT_EQ(driver.idleTime(), Millis{0});
+  EXPECT_EQ(rules.idleTime(), Millis{0});
 }
 
-TEST_F(FrameDriverTest, QuitIsRequestedOnlyByAQuitEvent) {
+TEST_F(LoopRulesTest, QuitIsRequestedOnlyByAQuitEvent) {
   send(InputKind::Pause);
   send(InputKind::Resume);
   send(InputKind::None);
-  EXPECT_FALSE(driver.quitRequested());
+  EXPECT_FALSE(rules.quitRequested());
   send(InputKind::Quit);
-  EXPECT_TRUE(driver.quitRequested());
+  EXPECT_TRUE(rules.quitRequested());
 }
 
 }  // namespace

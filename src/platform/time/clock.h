@@ -1,5 +1,10 @@
 #pragma once
 
+// time/: the ground the engine stands on: the game's clock, the handle of a timer, the
+// actions deferred to the end of a callback, and work done in pieces while nothing else
+// runs. It includes nothing of the engine, so services, the display tree and the scenes can
+// all include it.
+
 #include <chrono>
 #include <cstdint>
 

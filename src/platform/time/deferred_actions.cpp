@@ -1,4 +1,4 @@
-#include "platform/scene/deferred_actions.h"
+#include "platform/time/deferred_actions.h"
 
 #include <utility>
 

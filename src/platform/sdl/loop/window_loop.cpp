@@ -1,4 +1,4 @@
-#include "platform/sdl/loop/frame_loop.h"
+#include "platform/sdl/loop/window_loop.h"
 
 #include <SDL.h>
 
@@ -10,28 +10,28 @@
 
 namespace platform::sdl {
 
-FrameLoop::FrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
+WindowLoop::WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
     : engine_(engine),
       window_(window),
       renderer_(renderer),
-      driver_(engine, {[this, &audio] {
-                         translator_.reset();
-                         audio.pauseAll();
-                       },
-                       [&audio] { audio.resumeAll(); }, [&renderer] { renderer.deviceReset(); }}),
+      rules_(engine, {[this, &audio] {
+                        translator_.reset();
+                        audio.pauseAll();
+                      },
+                      [&audio] { audio.resumeAll(); }, [&renderer] { renderer.deviceReset(); }}),
       period_(std::chrono::duration_cast<RealClock::duration>(
           std::chrono::duration<double>(1.0 / std::max(1, engine.config.framesPerSecond)))),
       last_(RealClock::now()) {}
 
-int FrameLoop::run() {
+int WindowLoop::run() {
   last_ = RealClock::now();
   RealClock::time_point next = last_;
   RealClock::time_point stepped = last_ - period_;
-  while (!driver_.quitRequested()) {
+  while (!rules_.quitRequested()) {
     // An event may have work for the next frame, which still keeps to the frame rate.
     if (waitUntil(next)) next = std::min(next, stepped + period_);
     const RealClock::time_point now = RealClock::now();
-    if (driver_.quitRequested() || now < next) continue;
+    if (rules_.quitRequested() || now < next) continue;
     step();
     stepped = now;
     next = nextFrame(now);
@@ -39,19 +39,19 @@ int FrameLoop::run() {
   return 0;
 }
 
-bool FrameLoop::step() {
+bool WindowLoop::step() {
   SDL_Event event;
-  while (!driver_.quitRequested() && SDL_PollEvent(&event)) handle(event);
-  return !driver_.quitRequested() && frame(RealClock::now());
+  while (!rules_.quitRequested() && SDL_PollEvent(&event)) handle(event);
+  return !rules_.quitRequested() && frame(RealClock::now());
 }
 
-FrameLoop::RealClock::time_point FrameLoop::nextFrame(RealClock::time_point now) const {
-  const std::optional<Millis> idle = driver_.idleTime();
+WindowLoop::RealClock::time_point WindowLoop::nextFrame(RealClock::time_point now) const {
+  const std::optional<Millis> idle = rules_.idleTime();
   if (!idle) return RealClock::time_point::max();
   return now + std::max(period_, std::chrono::duration_cast<RealClock::duration>(*idle));
 }
 
-bool FrameLoop::waitUntil(RealClock::time_point next) {
+bool WindowLoop::waitUntil(RealClock::time_point next) {
   SDL_Event event;
   int got = 0;
   if (next == RealClock::time_point::max()) {
@@ -68,21 +68,21 @@ bool FrameLoop::waitUntil(RealClock::time_point next) {
   return true;
 }
 
-void FrameLoop::handle(const SDL_Event& event) {
-  const bool wasPaused = driver_.paused();
+void WindowLoop::handle(const SDL_Event& event) {
+  const bool wasPaused = rules_.paused();
   const InputEvent input = translator_.translate(event, window_.outputSize(), window_.windowSize());
-  driver_.handle(input, renderer_.letterbox(engine_.stage));
+  rules_.handle(input, renderer_.letterbox(engine_.stage));
   // The time spent in the background never reaches the game's clock.
-  if (wasPaused && !driver_.paused()) last_ = RealClock::now();
+  if (wasPaused && !rules_.paused()) last_ = RealClock::now();
 }
 
-void FrameLoop::advanceClock(RealClock::time_point now) {
+void WindowLoop::advanceClock(RealClock::time_point now) {
   const auto elapsed = std::chrono::floor<Millis>(now - last_);
   last_ += elapsed;  // the remainder carries over, so the clock does not drift
-  driver_.frame(elapsed);
+  rules_.frame(elapsed);
 }
 
-bool FrameLoop::frame(RealClock::time_point now) {
+bool WindowLoop::frame(RealClock::time_point now) {
   // A screen whose images are still being decoded waits for them with the game's time
   // stopped, so that no fade or slide runs unseen; input and the page go on meanwhile.
   if (holding_ && !renderer_.ready(engine_.stage)) {
@@ -90,13 +90,13 @@ bool FrameLoop::frame(RealClock::time_point now) {
     return false;
   }
   advanceClock(now);
-  if (!driver_.needsDraw()) return false;
+  if (!rules_.needsDraw()) return false;
   holding_ = !renderer_.ready(engine_.stage);
   if (holding_) return false;
   renderer_.draw(engine_.stage);
   window_.present();
-  driver_.drawn();
-  if (exitAfterFirstFrame_) driver_.requestQuit();
+  rules_.drawn();
+  if (exitAfterFirstFrame_) rules_.requestQuit();
   return true;
 }
 

@@ -1,10 +1,10 @@
-#include "platform/sdl/loop/frame_driver.h"
+#include "platform/sdl/loop/loop_rules.h"
 
 #include <algorithm>
 
 namespace platform::sdl {
 
-void FrameDriver::handle(const InputEvent& event, const Letterbox& box) {
+void LoopRules::handle(const InputEvent& event, const Letterbox& box) {
   redraw_.windowEvent(event.kind);
   switch (event.kind) {
     case InputKind::Press:
@@ -34,12 +34,12 @@ void FrameDriver::handle(const InputEvent& event, const Letterbox& box) {
   }
 }
 
-void FrameDriver::frame(Millis elapsed) {
+void LoopRules::frame(Millis elapsed) {
   if (paused_ || elapsed <= Millis{0}) return;
   engine_.scheduler.advanceTo(engine_.clock.now() + elapsed);
 }
 
-std::optional<Millis> FrameDriver::idleTime() const {
+std::optional<Millis> LoopRules::idleTime() const {
   if (paused_) return std::nullopt;
   if (needsDraw() || engine_.scheduler.hasTweens()) return Millis{0};
   const auto due = engine_.scheduler.nextTimerDue();
@@ -47,14 +47,14 @@ std::optional<Millis> FrameDriver::idleTime() const {
   return std::max(Millis{0}, *due - engine_.clock.now());
 }
 
-void FrameDriver::pause() {
+void LoopRules::pause() {
   if (paused_) return;
   paused_ = true;
   engine_.touches.cancel();
   if (hooks_.pause) hooks_.pause();
 }
 
-void FrameDriver::resume() {
+void LoopRules::resume() {
   if (!paused_) return;
   paused_ = false;
   if (hooks_.resume) hooks_.resume();

@@ -1,13 +1,13 @@
 // The browser has no fontconfig. The build bundles each face the game uses in /fonts/ under
 // its file name in Debian's font packages, FAMILY-STYLE with the family's spaces dropped
 // ("ComicNeue-Bold.otf"), and the match is made by that name.
+#include "platform/sdl/text/font_lookup.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <system_error>
-
-#include "platform/sdl/text/font_lookup.h"
 
 namespace platform::sdl {
 

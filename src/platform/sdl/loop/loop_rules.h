@@ -4,17 +4,17 @@
 #include <optional>
 
 #include "platform/engine.h"
-#include "platform/scene/clock.h"
 #include "platform/sdl/loop/input_event.h"
 #include "platform/sdl/loop/redraw_rule.h"
 #include "platform/sdl/render/letterbox.h"
+#include "platform/time/clock.h"
 
 namespace platform::sdl {
 
 // The window loop's decisions, apart from SDL: where pointer input goes, when the clock
 // moves, when the app sleeps in the background and when a frame must be drawn (by the redraw
 // rule, never in the background).
-class FrameDriver {
+class LoopRules {
  public:
   struct Hooks {
     std::function<void()> pause;        // going to the background: silence the sound
@@ -22,7 +22,7 @@ class FrameDriver {
     std::function<void()> deviceReset;  // the renderer must reload its textures
   };
 
-  FrameDriver(Engine& engine, Hooks hooks)
+  LoopRules(Engine& engine, Hooks hooks)
       : engine_(engine), hooks_(std::move(hooks)), redraw_(engine.stage) {}
 
   // Pointer positions are in output pixels; `box` maps them to content units.

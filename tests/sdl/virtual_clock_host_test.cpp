@@ -1,4 +1,4 @@
-#include "platform/sdl/script/frame_script_host.h"
+#include "platform/sdl/script/virtual_clock_host.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@ using platform::Millis;
 using platform::Point;
 using platform::sdl::InputKind;
 
-class FrameScriptHostTest : public testing::Test {
+class VirtualClockHostTest : public testing::Test {
  protected:
   // Records the clock at every frame step, every draw and every device reset; the window's
   // events at step k come from `events[k]` (counting from 1), and a quit after quitAfterSteps.
-  platform::sdl::FrameScriptHost host(int fps = 30, int quitAfterSteps = -1, bool shown = true) {
-    platform::sdl::FrameScriptHost::Hooks hooks;
+  platform::sdl::VirtualClockHost host(int fps = 30, int quitAfterSteps = -1, bool shown = true) {
+    platform::sdl::VirtualClockHost::Hooks hooks;
     hooks.pump = [this, quitAfterSteps] {
       steps.push_back(engine.clock.now().count());
       std::vector<InputKind> kinds = events[static_cast<int>(steps.size())];
@@ -33,7 +33,7 @@ class FrameScriptHostTest : public testing::Test {
       shots.push_back(file);
       return file != "refused.png";
     };
-    return platform::sdl::FrameScriptHost(engine, fps, std::move(hooks));
+    return platform::sdl::VirtualClockHost(engine, fps, std::move(hooks));
   }
 
   // A timer due every millisecond up to `until`: each frame has something due, so every one is
@@ -57,7 +57,7 @@ class FrameScriptHostTest : public testing::Test {
   std::shared_ptr<platform::RoundedRect> moved_;
 };
 
-TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
+TEST_F(VirtualClockHostTest, ThirtyFramesMakeExactlyOneSecond) {
   keepBusy(Millis{1000});
   auto h = host();
   h.advance(Millis{1000});
@@ -70,7 +70,7 @@ TEST_F(FrameScriptHostTest, ThirtyFramesMakeExactlyOneSecond) {
 
 // The window loop's rule: a frame is drawn when the stage changed or the window spoilt the
 // one shown; a device reset also has the textures made again.
-TEST_F(FrameScriptHostTest, DrawsWhenTheStageChangedOrTheWindowLostItsFrame) {
+TEST_F(VirtualClockHostTest, DrawsWhenTheStageChangedOrTheWindowLostItsFrame) {
   keepBusy(Millis{200});
   events[3] = {InputKind::DeviceReset};
   events[5] = {InputKind::Redraw};
@@ -84,7 +84,7 @@ TEST_F(FrameScriptHostTest, DrawsWhenTheStageChangedOrTheWindowLostItsFrame) {
   EXPECT_FALSE(h.quitRequested());
 }
 
-TEST_F(FrameScriptHostTest, HiddenRunDrawsNothingButStillReloadsAfterAReset) {
+TEST_F(VirtualClockHostTest, HiddenRunDrawsNothingButStillReloadsAfterAReset) {
   keepBusy(Millis{100});
   events[2] = {InputKind::DeviceReset};
   auto h = host(30, -1, false);
@@ -94,7 +94,7 @@ TEST_F(FrameScriptHostTest, HiddenRunDrawsNothingButStillReloadsAfterAReset) {
   EXPECT_EQ(resets, (std::vector<long long>{67}));
 }
 
-TEST_F(FrameScriptHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {
+TEST_F(VirtualClockHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {
   keepBusy(Millis{100});
   auto h = host();
   h.advance(Millis{50});
@@ -103,14 +103,14 @@ TEST_F(FrameScriptHostTest, WaitsBetweenBoundariesStopThereAndResumeOnTheGrid) {
   EXPECT_EQ(steps, (std::vector<long long>{33, 50, 67, 100}));
 }
 
-TEST_F(FrameScriptHostTest, OtherFrameRatesKeepTheirOwnGrid) {
+TEST_F(VirtualClockHostTest, OtherFrameRatesKeepTheirOwnGrid) {
   keepBusy(Millis{50});
   auto h = host(60);
   h.advance(Millis{50});
   EXPECT_EQ(steps, (std::vector<long long>{17, 33, 50}));
 }
 
-TEST_F(FrameScriptHostTest, TimersFireAtTheirOwnTimeWithinAFrame) {
+TEST_F(VirtualClockHostTest, TimersFireAtTheirOwnTimeWithinAFrame) {
   Millis firedAt{-1};
   engine.scheduler.after(Millis{40}, [&] { firedAt = engine.clock.now(); });
   auto h = host();
@@ -118,7 +118,7 @@ TEST_F(FrameScriptHostTest, TimersFireAtTheirOwnTimeWithinAFrame) {
   EXPECT_EQ(firedAt, Millis{40});
 }
 
-TEST_F(FrameScriptHostTest, QuittingStopsTheWaitAtThatFrame) {
+TEST_F(VirtualClockHostTest, QuittingStopsTheWaitAtThatFrame) {
   keepBusy(Millis{2000});
   auto h = host(30, 3);
   EXPECT_FALSE(h.quitRequested());
@@ -131,7 +131,7 @@ TEST_F(FrameScriptHostTest, QuittingStopsTheWaitAtThatFrame) {
 
 // With nothing moving, nothing to draw and nothing due, a wait takes one step to the frame
 // where the next timer fires, or to its end: an hour costs a few steps, not 108,000.
-TEST_F(FrameScriptHostTest, AWaitWithNothingDueSkipsToTheNextTimer) {
+TEST_F(VirtualClockHostTest, AWaitWithNothingDueSkipsToTheNextTimer) {
   for (const bool shown : {false, true}) {
     SCOPED_TRACE(shown ? "shown" : "hidden");
     steps.clear();
@@ -150,7 +150,7 @@ TEST_F(FrameScriptHostTest, AWaitWithNothingDueSkipsToTheNextTimer) {
 
 // A tween moves something every frame: each one is stepped while it runs, and once it has
 // ended the rest of the wait is skipped.
-TEST_F(FrameScriptHostTest, FramesAreSteppedOnlyWhileSomethingMoves) {
+TEST_F(VirtualClockHostTest, FramesAreSteppedOnlyWhileSomethingMoves) {
   auto h = host(30, -1, false);
   auto target = engine.stage.scenes().addRoundedRect(platform::Size{10, 10}, 2);
   platform::TweenTo to;
@@ -161,7 +161,7 @@ TEST_F(FrameScriptHostTest, FramesAreSteppedOnlyWhileSomethingMoves) {
   EXPECT_EQ(target->x(), 100);
 }
 
-TEST_F(FrameScriptHostTest, CentreOfFindsOnlyShownObjects) {
+TEST_F(VirtualClockHostTest, CentreOfFindsOnlyShownObjects) {
   auto group = std::make_shared<platform::Group>();
   group->setPosition(100, 50);
   engine.stage.scenes().insert(group);
@@ -185,7 +185,7 @@ TEST_F(FrameScriptHostTest, CentreOfFindsOnlyShownObjects) {
 
 // The trace shows what stands on the overlay after each step that changed it, and nothing
 // while it stays the same.
-TEST_F(FrameScriptHostTest, TracesTheOverlayWhenWhatItHoldsChanges) {
+TEST_F(VirtualClockHostTest, TracesTheOverlayWhenWhatItHoldsChanges) {
   std::ostringstream trace;
   engine.trace.setStream(&trace);
   auto h = host();
@@ -211,7 +211,7 @@ TEST_F(FrameScriptHostTest, TracesTheOverlayWhenWhatItHoldsChanges) {
 }
 
 // A cancel takes the touch away from the object that took the press, even over it.
-TEST_F(FrameScriptHostTest, CancelEndsTheTouchAsCancelled) {
+TEST_F(VirtualClockHostTest, CancelEndsTheTouchAsCancelled) {
   std::vector<platform::TouchPhase> phases;
   auto button = engine.stage.scenes().addRoundedRect(platform::Size{100, 100}, 4);
   button->setPosition(50, 50);
@@ -224,7 +224,7 @@ TEST_F(FrameScriptHostTest, CancelEndsTheTouchAsCancelled) {
                                                        platform::TouchPhase::Cancelled}));
 }
 
-TEST_F(FrameScriptHostTest, ScreenshotReportsWhetherTheFileWasWritten) {
+TEST_F(VirtualClockHostTest, ScreenshotReportsWhetherTheFileWasWritten) {
   auto h = host();
   EXPECT_TRUE(h.screenshot("shot.png"));
   EXPECT_FALSE(h.screenshot("refused.png"));

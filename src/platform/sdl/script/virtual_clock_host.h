@@ -20,7 +20,7 @@ namespace platform::sdl {
 // `none` once it is empty), so a run's trace shows which panels stand over the scenes. Steps
 // in which nothing could change (no tween running, no timer due, nothing to draw) are skipped,
 // so a long wait costs what happens in it, not its length.
-class FrameScriptHost : public ScriptHost {
+class VirtualClockHost : public ScriptHost {
  public:
   struct Hooks {
     std::function<std::vector<InputKind>()> pump;        // the window's events since last asked
@@ -29,7 +29,7 @@ class FrameScriptHost : public ScriptHost {
     std::function<bool(const std::string&)> screenshot;  // draws and saves the frame
   };
 
-  FrameScriptHost(Engine& engine, int framesPerSecond, Hooks hooks)
+  VirtualClockHost(Engine& engine, int framesPerSecond, Hooks hooks)
       : engine_(engine),
         fps_(framesPerSecond > 0 ? framesPerSecond : 30),
         hooks_(std::move(hooks)),

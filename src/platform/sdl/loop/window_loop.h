@@ -1,11 +1,21 @@
 #pragma once
 
+// loop/: the game played live.
+//   Asked: by start/, to run the game in its window until the player ends it.
+//   Owns: WindowLoop, the SDL event pump, the real clock and the frames drawn in a window;
+//   LoopRules, its decisions apart from SDL (background, quitting, sleeping, when to draw);
+//   RedrawRule, shared with the scripted run; EventTranslator, SDL's events as the game's.
+//   In a page, BrowserLoop (web/) steps the WindowLoop from animation frames, sleeps while
+//   nothing is due, does the work left for after the first frame and tells the page what the
+//   screen shows (ScreenMirror).
+//   Thread: the main thread only.
+
 #include <chrono>
 #include <optional>
 
 #include "platform/engine.h"
 #include "platform/sdl/loop/event_translator.h"
-#include "platform/sdl/loop/frame_driver.h"
+#include "platform/sdl/loop/loop_rules.h"
 
 union SDL_Event;
 
@@ -17,9 +27,9 @@ class StageRenderer;
 
 // The interactive run: events in, the clock on with real time, a frame drawn whenever the
 // stage changed, config.framesPerSecond times a second at most.
-class FrameLoop {
+class WindowLoop {
  public:
-  FrameLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio);
+  WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio);
 
   // Runs until the player closes the window or presses Escape (the back key on Android);
   // returns 0.
@@ -29,9 +39,9 @@ class FrameLoop {
   bool step();
   // The frame to draw waits for its images (a browser decoding them): the clock stands still.
   bool holding() const { return holding_; }
-  // How long nothing needs a step (see FrameDriver::idleTime).
-  std::optional<Millis> idleTime() const { return driver_.idleTime(); }
-  bool quitRequested() const { return driver_.quitRequested(); }
+  // How long nothing needs a step (see LoopRules::idleTime).
+  std::optional<Millis> idleTime() const { return rules_.idleTime(); }
+  bool quitRequested() const { return rules_.quitRequested(); }
   // Ends the run once the first frame has been presented (to time launches).
   void exitAfterFirstFrame() { exitAfterFirstFrame_ = true; }
 
@@ -51,7 +61,7 @@ class FrameLoop {
   SdlWindow& window_;
   StageRenderer& renderer_;
   EventTranslator translator_;
-  FrameDriver driver_;
+  LoopRules rules_;
   RealClock::duration period_;
   RealClock::time_point last_;
   bool exitAfterFirstFrame_ = false;

@@ -1,10 +1,10 @@
-#include "platform/sdl/script/frame_script_host.h"
+#include "platform/sdl/script/virtual_clock_host.h"
 
 #include <algorithm>
 
 namespace platform::sdl {
 
-Millis FrameScriptHost::frameTime(long long k) const {
+Millis VirtualClockHost::frameTime(long long k) const {
   // Whole-number rounding of k * 1000 / fps, half away from zero.
   return Millis{(2 * k * 1000 + fps_) / (2 * fps_)};
 }
@@ -23,13 +23,13 @@ std::string overlayContents(const Group& overlay) {
 
 }  // namespace
 
-long long FrameScriptHost::frameAtOrAfter(Millis t) const {
+long long VirtualClockHost::frameAtOrAfter(Millis t) const {
   long long k = std::max<long long>(frame_, t.count() * fps_ / 1000 - 1);
   while (frameTime(k) < t) ++k;
   return k;
 }
 
-void FrameScriptHost::advance(Millis duration) {
+void VirtualClockHost::advance(Millis duration) {
   const Millis target = engine_.clock.now() + duration;
   while (!quitRequested() && engine_.clock.now() < target) {
     while (frameTime(frame_ + 1) <= engine_.clock.now()) ++frame_;
@@ -47,7 +47,7 @@ void FrameScriptHost::advance(Millis duration) {
   }
 }
 
-void FrameScriptHost::afterStep() {
+void VirtualClockHost::afterStep() {
   traceOverlay();
   if (hooks_.pump) {
     for (const InputKind kind : hooks_.pump()) {
@@ -62,14 +62,14 @@ void FrameScriptHost::afterStep() {
   }
 }
 
-void FrameScriptHost::traceOverlay() {
+void VirtualClockHost::traceOverlay() {
   std::string now = overlayContents(engine_.stage.overlay());
   if (now == overlay_) return;
   overlay_ = std::move(now);
   engine_.trace.write("overlay", overlay_);
 }
 
-bool FrameScriptHost::centreOf(const std::string& name, Point& centre) const {
+bool VirtualClockHost::centreOf(const std::string& name, Point& centre) const {
   const auto found = engine_.stage.findShown(name);
   if (!found) return false;
   const Rect r = found->contentBounds();
@@ -77,7 +77,7 @@ bool FrameScriptHost::centreOf(const std::string& name, Point& centre) const {
   return true;
 }
 
-bool FrameScriptHost::screenshot(const std::string& file) {
+bool VirtualClockHost::screenshot(const std::string& file) {
   return hooks_.screenshot && hooks_.screenshot(file);
 }
 

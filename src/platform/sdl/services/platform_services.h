@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/services/box_store.h"
+
+namespace platform::sdl {
+
+// Where the platforms differ in the services; each build compiles its own side of this
+// header (desktop/platform_services.cpp, web/platform_services.cpp).
+
+// The store of the boxes kept in `dataDir`.
+std::unique_ptr<BoxStore> boxStoreIn(const std::filesystem::path& dataDir);
+// The sound device and the decoding of the sounds wait until the title is shown.
+bool soundWaitsForTitle();
+
+}  // namespace platform::sdl

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/run/launch_options.h"
+#include "platform/sdl/start/sdl_runtime.h"
+#include "platform/sdl/start/startup_times.h"
+
+namespace platform::sdl {
+
+class SdlAudio;
+class SdlWindow;
+class StageRenderer;
+
+// Where the platforms differ in the start-up; each build compiles its own side of this
+// header (desktop/platform_start.cpp, web/platform_start.cpp).
+
+// In a page: runs the start-up's steps as tasks of their own and leaves main without
+// returning. Elsewhere it returns at once, and the steps run one after another.
+void startInPage(const LaunchOptions& options, const Game& game);
+
+// The interactive run, once the start-up (and a script that ends live) is over; the run's
+// status when it ends.
+int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+            const Game& game, const LaunchOptions& options, StartupTimes& times);
+
+}  // namespace platform::sdl
