@@ -304,85 +304,84 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
-def main():
-    build, floor, tool = sys.argv[1:4]
-    runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 5
+def measure(build, floor, tool, runs):
+    """Every figure's raw measurements, game and floor served side by side."""
     server = serve(build, floor)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
     game, bare = base + "game/", base + "floor/"
-    manifest = json.load(open(os.path.join(build, "assets.json")))["files"]
+    got = {"runs": runs, "cold": {"game": [], "floor": []}, "fetched": {}, "slow": {},
+           "idle_floor": {}, "score": None}
     chromium = Chromium()
-    rows = []
     try:
         # Bytes, cold first frames: game and floor in turn, so the machine's load hits both.
-        cold = {"game": [], "floor": []}
-        fetched = {}
         step("cold first frames")
         for _ in range(runs):
             for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
                 ms, page = first_frame(chromium, url)
-                cold[name].append(ms)
-                fetched[name] = json.loads(bytes_fetched(page, ms))
+                got["cold"][name].append(ms)
+                got["fetched"][name] = json.loads(bytes_fetched(page, ms))
                 page.close()
         step("the slow link")
-        slow = {}
         for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
             ms, page = first_frame(chromium, url, slow=True, timeout=300)
-            slow[name] = ms
+            got["slow"][name] = ms
             page.close()
         step("the floor idle")
-        idle_floor = {}
         for variant in ("", "?loop"):
             _, page = first_frame(chromium, bare + "index.html" + variant)
             page.pump(2)
-            idle_floor[variant] = idle(chromium, page)
-            idle_floor["memory"] = memory(page)
+            got["idle_floor"][variant] = idle(chromium, page)
+            got["idle_floor"]["memory"] = memory(page)
             page.close()
         step("a whole game by touch")
         points = tap_points(chromium, game)
-        played = whole_game(chromium, game, points)
+        got["played"] = whole_game(chromium, game, points)
     finally:
         chromium.close()
     step("a whole game by touch, compositing on the GPU")
     chromium = Chromium(gpu=True)
     try:
-        on_gpu = whole_game(chromium, game, points)
+        got["on_gpu"] = whole_game(chromium, game, points)
     finally:
         chromium.close()
-    score = None
     if tool:
         step("Lighthouse")
-        score = lighthouse(tool, game + "index.html",
-                           ["--headless", "--no-sandbox", "--disable-gpu"])
+        got["score"] = lighthouse(tool, game + "index.html",
+                                  ["--headless", "--no-sandbox", "--disable-gpu"])
     server.shutdown()
+    return got
 
+
+def byte_rows(got, manifest):
     def budget(scale, phases):
         return sum(f["brotli"] for f in manifest
                    if f["phase"] in phases and f.get("scale", scale) == scale)
 
-    g, f = fetched["game"], fetched["floor"]
-    cg, cf = statistics.median(cold["game"]), statistics.median(cold["floor"])
+    g, f = got["fetched"]["game"], got["fetched"]["floor"]
     by = g["by"]
-    print(f"Accept-Encoding sent: {sorted(Handler.encodings)}")
-    rows.append(("bytes before the first title frame (DPR 2.625, as sent)",
-                 f"{g['sum'] / MB:.2f} MB (wasm {by.get('wasm', 0) / MB:.2f}, js "
-                 f"{by.get('js', 0) / MB:.2f}, images {by.get('images', 0) / MB:.2f}, other "
-                 f"{by.get('other', 0) / MB:.2f})", f"{f['sum'] / MB:.2f} MB",
-                 f"<= 1.2 MB: {verdict(g['sum'] <= 1.2 * MB)}"))
-    whole = played["bytes_game"]["sum"]
-    rows.append(("bytes for a whole game, DPR 2.625 (as sent)", f"{whole / MB:.2f} MB", "—",
-                 f"<= 2.5 MB: {verdict(whole <= 2.5 * MB)}"))
+    whole = got["played"]["bytes_game"]["sum"]
     one = budget("1x", ("title", "game"))
-    rows.append(("bytes for a whole game, DPR 1 (manifest, brotli)", f"{one / MB:.2f} MB", "—",
-                 f"<= 1.2 MB: {verdict(one <= 1.2 * MB)}"))
-    rows.append((f"navigation -> first title frame, cold (median of {runs})",
-                 f"{cg:.0f} ms", f"{cf:.0f} ms",
-                 f"{cg / cf:.1f} x; <= 2 x: {verdict(cg <= 2 * cf)}"))
-    rows.append(("the same on a slow link (1.6 Mbit/s, 150 ms RTT, CPU 4 x)",
-                 f"{slow['game'] / 1000:.1f} s", f"{slow['floor'] / 1000:.1f} s",
-                 f"{slow['game'] / slow['floor']:.1f} x; <= 2 x: "
-                 f"{verdict(slow['game'] <= 2 * slow['floor'])}"))
-    for run, how in ((played, "software compositing"), (on_gpu, "GPU compositing")):
+    return [("bytes before the first title frame (DPR 2.625, as sent)",
+             f"{g['sum'] / MB:.2f} MB (wasm {by.get('wasm', 0) / MB:.2f}, js "
+             f"{by.get('js', 0) / MB:.2f}, images {by.get('images', 0) / MB:.2f}, other "
+             f"{by.get('other', 0) / MB:.2f})", f"{f['sum'] / MB:.2f} MB",
+             f"<= 1.2 MB: {verdict(g['sum'] <= 1.2 * MB)}"),
+            ("bytes for a whole game, DPR 2.625 (as sent)", f"{whole / MB:.2f} MB", "—",
+             f"<= 2.5 MB: {verdict(whole <= 2.5 * MB)}"),
+            ("bytes for a whole game, DPR 1 (manifest, brotli)", f"{one / MB:.2f} MB", "—",
+             f"<= 1.2 MB: {verdict(one <= 1.2 * MB)}")]
+
+
+def time_rows(got):
+    cold, slow = got["cold"], got["slow"]
+    cg, cf = statistics.median(cold["game"]), statistics.median(cold["floor"])
+    rows = [(f"navigation -> first title frame, cold (median of {got['runs']})",
+             f"{cg:.0f} ms", f"{cf:.0f} ms", f"{cg / cf:.1f} x; <= 2 x: {verdict(cg <= 2 * cf)}"),
+            ("the same on a slow link (1.6 Mbit/s, 150 ms RTT, CPU 4 x)",
+             f"{slow['game'] / 1000:.1f} s", f"{slow['floor'] / 1000:.1f} s",
+             f"{slow['game'] / slow['floor']:.1f} x; <= 2 x: "
+             f"{verdict(slow['game'] <= 2 * slow['floor'])}")]
+    for run, how in ((got["played"], "software compositing"), (got["on_gpu"], "GPU compositing")):
         longest = max((t[1] for t in run["long_tasks"]), default=0)
         rows.append((f"longest main-thread task after the first title frame, whole game, {how}",
                      f"{longest:.0f} ms ({len(run['long_tasks'])} over 50 ms)" if longest
@@ -391,6 +390,12 @@ def main():
         rows.append(("of which the game's own frame (its animation-frame callback), longest",
                      f"{own[0]:.0f} ms ({sum(1 for t in own if t > 50)} over 50 ms)" if own
                      else "none over 20 ms", "—", f"<= 50 ms: {verdict(not own or own[0] <= 50)}"))
+    return rows
+
+
+def idle_rows(got):
+    played, idle_floor = got["played"], got["idle_floor"]
+    rows = []
     for name in ("title", "question"):
         cpu, frames = played["idle_" + name]
         rows.append((f"renderer CPU, idle 10 s on the {name}",
@@ -403,20 +408,30 @@ def main():
                  f"{fm / MB:.1f} MB",
                  f"{played['memory_game'] / fm:.1f} x; <= 2.5 x: "
                  f"{verdict(played['memory_game'] <= 2.5 * fm)}"))
-    if score:
-        value, detail = score
+    if got["score"]:
+        value, detail = got["score"]
         rows.append(("Lighthouse (mobile) performance score",
                      f"{value} ({detail})" if value is not None else f"failed: {detail}", "—",
                      f">= 90: {verdict(value is not None and value >= 90)}"))
+    return rows
+
+
+def main():
+    build, floor, tool = sys.argv[1:4]
+    runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 5
+    manifest = json.load(open(os.path.join(build, "assets.json")))["files"]
+    got = measure(build, floor, tool, runs)
+    print(f"Accept-Encoding sent: {sorted(Handler.encodings)}")
     print("| figure | game | floor | target |")
     print("|---|---|---|---|")
-    for row in rows:
+    for row in byte_rows(got, manifest) + time_rows(got) + idle_rows(got):
         print("| " + " | ".join(row) + " |")
+    cold, played = got["cold"], got["played"]
     print(f"cold runs, game: {[round(x) for x in cold['game']]}; floor: "
           f"{[round(x) for x in cold['floor']]}")
     print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
     print(f"long tasks after it (start ms, duration ms): {played['long_tasks']}")
-    print(f"the same, compositing on the GPU: {on_gpu['long_tasks']}")
+    print(f"the same, compositing on the GPU: {got['on_gpu']['long_tasks']}")
     print(f"images decoded in the whole game, by file: {played['decodes']}")
 
 

@@ -13,6 +13,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/offline.py ${CMAKE_BINARY_DIR}
           ${CMAKE_SOURCE_DIR}/web/sw.js ${app_files}
   DEPENDS "${package_stamp}" ${app_files} ${CMAKE_SOURCE_DIR}/web/sw.js
+          ${CMAKE_SOURCE_DIR}/web/intact.js
           ${CMAKE_SOURCE_DIR}/web/offline.py
   COMMENT "The offline worker and the gzip copies"
   VERBATIM)

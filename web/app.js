@@ -9,7 +9,9 @@
   // A new version of the files waits in the worker until no page of this one is open, so a
   // game under way never changes; the next launch gets it. The worker is told this screen's
   // image scale, and Module.offline settles once those images are cached too.
-  if ('serviceWorker' in navigator) {
+  // A link to a script the build does not hold fetches nothing: the page only says so.
+  var missing = typeof AssetLoader !== 'undefined' && AssetLoader.missing;
+  if ('serviceWorker' in navigator && !missing) {
     window.addEventListener('load', function () {
       navigator.serviceWorker.register('sw.js').then(function () {
         return navigator.serviceWorker.ready;

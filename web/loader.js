@@ -1,11 +1,12 @@
-// The page's loader, inlined into index.html by web/package.py after the manifest
-// (ASSET_FILES). It starts every fetch the title needs at once, beside the code: the wasm, the
-// files the game reads at start-up (web/pre.js writes them into its file system before main),
-// and the title's images at the one scale this screen takes, decoded by the browser
-// (createImageBitmap, off the main thread) as they arrive. The other images are fetched after
-// the title's first frame and decoded when a screen asks for them; a bitmap is let go once
-// the game no longer shows its file. `?script=NAME` fetches the plain asset folder and the one
-// test script instead.
+// The page's loader (bundled after web/page.js and web/intact.js by web/package.py). It starts
+// every fetch the title needs at once, beside the code: the wasm, the files the game reads at
+// start-up (web/pre.js writes them into its file system before main), and the title's images
+// at the one scale this screen takes, decoded by the browser (createImageBitmap, off the main
+// thread) as they arrive. The other images are fetched after the title's first frame and
+// decoded when a screen asks for them; a bitmap is let go once the game no longer shows its
+// file. `?script=NAME` fetches the plain asset folder and the one test script instead, and
+// nothing at all when the build has no such script. Every file is checked on arrival
+// (web/intact.js) before the game sees it.
 var AssetLoader = (function () {
   var params = new URLSearchParams(window.location.search);
   var script = params.get('script');
@@ -28,120 +29,157 @@ var AssetLoader = (function () {
                 Math.floor(Math.round(canvas.clientHeight) * ratio)];
   var scale = display(pixels[0], pixels[1]).hiRes ? '2x' : '1x';
 
-  var bodies = {};
-  function fetchBlob(entry) {
-    if (!bodies[entry.url]) {
-      bodies[entry.url] = fetch(entry.url).then(function (response) {
-        if (!response.ok) throw new Error(entry.url + ': HTTP ' + response.status);
-        return response.blob();
-      });
-    }
-    return bodies[entry.url];
+  function kind(name) {
+    return files.filter(function (f) { return f.kind === name; })[0];
   }
-  function failed(error) {
+
+  function failed(error, text) {
     console.error('tavin: ' + error);
     var loading = document.getElementById('loading');
     if (loading) {
       loading.style.display = '';
       loading.className = 'failed';
-      document.getElementById('status').textContent = 'The game could not start.';
+      document.getElementById('status').textContent = text || 'The game could not start.';
     }
   }
 
-  var code = files.filter(function (f) { return f.kind === 'wasm'; })[0];
-  var wasm = fetch(code.url);
-  Module.instantiateWasm = function (imports, receive) {
-    var streamed = WebAssembly.instantiateStreaming
-        ? WebAssembly.instantiateStreaming(wasm, imports) : Promise.reject(new Error('no streaming'));
-    streamed.catch(function () {
-      // A server that does not say application/wasm: the bytes the slow way.
-      return fetch(code.url).then(function (r) { return r.arrayBuffer(); })
-          .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-    }).then(function (result) { receive(result.instance, result.module); }, failed);
-    return {};
-  };
-
-  // What the game reads through its file system before main.
-  var startFiles = files.filter(function (f) {
-    if (script !== null) {
-      return (f.phase === 'script' && f.kind === 'file') || f.path === '/scripts/' + script ||
-          (f.kind === 'file' && f.path.indexOf('/fonts/') === 0);
+  var bodies = {};
+  function fetchBlob(entry) {
+    if (!bodies[entry.url]) {
+      bodies[entry.url] = fetchIntact(entry.url).then(function (r) { return r.blob(); });
     }
-    return f.phase === 'title' && f.kind === 'file';
-  });
-  var total = startFiles.reduce(function (sum, f) { return sum + f.bytes; }, code.bytes);
-  var arrived = 0;
-  function progress(bytes) {
-    arrived += bytes;
-    var fill = document.getElementById('fill');
-    if (fill) fill.style.width = Math.min(100, 100 * arrived / total) + '%';
+    return bodies[entry.url];
   }
-  wasm.then(function () { progress(code.bytes); }, function () {});
-  var filesRead = Promise.all(startFiles.map(function (entry) {
-    return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
-        .then(function (buffer) {
-          progress(entry.bytes);
-          return {path: entry.path, data: new Uint8Array(buffer)};
-        });
-  }));
-  filesRead.catch(failed);
+
+  // The wasm compiles as it streams in, while its bytes are checked beside; a copy that fails
+  // either is fetched again past the caches and compiled from its bytes (a server that does
+  // not say application/wasm takes that way too).
+  function startCode(code) {
+    var first = fetch(code.url);
+    Module.instantiateWasm = function (imports, receive) {
+      var streamed = first.then(function (response) {
+        if (!WebAssembly.instantiateStreaming) throw new Error('no streaming');
+        return Promise.all([isIntact(code.url, response),
+                            WebAssembly.instantiateStreaming(response, imports)]);
+      }).then(function (checked) {
+        if (!checked[0]) throw new Error(code.url + ' is not the file its name hashes');
+        return checked[1];
+      });
+      streamed.catch(function () {
+        return refetchPastCaches(code.url).then(function (r) { return r.arrayBuffer(); })
+            .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      }).then(function (result) { receive(result.instance, result.module); }, failed);
+      return {};
+    };
+    return first;
+  }
+
+  // The game's script, added once the page knows it will run (its tag would fetch it anyway).
+  function startScript(js) {
+    var tag = document.createElement('script');
+    tag.src = js.url;
+    tag.async = true;
+    document.body.appendChild(tag);
+  }
+
+  // What the game reads through its file system before main, with the loading bar.
+  function readStartFiles(code) {
+    var startFiles = files.filter(function (f) {
+      if (script !== null) {
+        return (f.phase === 'script' && f.kind === 'file') || f.path === '/scripts/' + script ||
+            (f.kind === 'file' && f.path.indexOf('/fonts/') === 0);
+      }
+      return f.phase === 'title' && f.kind === 'file';
+    });
+    var total = startFiles.reduce(function (sum, f) { return sum + f.bytes; }, code.bytes);
+    var arrived = 0;
+    function progress(bytes) {
+      arrived += bytes;
+      var fill = document.getElementById('fill');
+      if (fill) fill.style.width = Math.min(100, 100 * arrived / total) + '%';
+    }
+    var read = Promise.all(startFiles.map(function (entry) {
+      return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
+          .then(function (buffer) {
+            progress(entry.bytes);
+            return {path: entry.path, data: new Uint8Array(buffer)};
+          });
+    }));
+    read.catch(failed);
+    return {read: read, progress: progress};
+  }
+
+  // A scripted run of a script the build does not hold: a message, and nothing fetched.
+  if (script !== null && !files.some(function (f) { return f.path === '/scripts/' + script; })) {
+    failed('no test script ' + script, 'There is no test script named "' + script + '".');
+    return {scale: scale, scripted: true, missing: true, filesRead: new Promise(function () {}),
+            decodes: {}};
+  }
+  var code = kind('wasm');
+  var start = readStartFiles(code);
+  startCode(code).then(function () { start.progress(code.bytes); }, function () {});
+  startScript(kind('js'));
+  return imagesApi(start.read);
 
   // Images by the game's file name ("env1.jpg"): the entry of this scale, and once decoded
   // its bitmap. state: 0 not decoded, 1 decoded, 2 cannot be decoded.
-  var images = {};
-  if (script === null) {
-    files.forEach(function (f) {
-      if (f.kind === 'image' && f.scale === scale) images[f.name] = {entry: f, state: 0};
+  function imagesApi(filesRead) {
+    var images = {};
+    if (script === null) {
+      files.forEach(function (f) {
+        if (f.kind === 'image' && f.scale === scale) images[f.name] = {entry: f, state: 0};
+      });
+    }
+    var api = {
+      scale: scale,
+      pixels: pixels,  // the screen, as the game will be given it
+      display: display,
+      scripted: script !== null,
+      filesRead: filesRead,
+      decodes: {},  // by file: how often it was decoded (for bench/web)
+      wake: function () {},  // set by web/pre.js: the game looks again
+      request: function (name) {
+        var image = images[name];
+        if (!image) return 2;
+        if (image.state === 0 && !image.decoding) decode(image, name);
+        return image.state;
+      },
+      bitmap: function (name) { return images[name] && images[name].bitmap; },
+      release: function (name) {
+        var image = images[name];
+        if (!image || image.state === 2) return;
+        if (image.bitmap) image.bitmap.close();
+        image.bitmap = null;
+        image.decoding = null;
+        image.state = 0;
+      },
+      // The title is on the screen: the rest is fetched while the player reads it.
+      firstFrame: function () {
+        if (api.shown) return;
+        api.shown = true;
+        performance.mark('first-frame');
+        Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
+      },
+    };
+    function decode(image, name) {
+      api.decodes[name] = (api.decodes[name] || 0) + 1;
+      var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
+        return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+      });
+      decoding.then(function (bitmap) {
+        if (image.decoding !== decoding) return bitmap.close();  // let go meanwhile
+        image.bitmap = bitmap;
+        image.state = 1;
+        api.wake();
+      }, function (error) {
+        console.warn('tavin: cannot decode ' + image.entry.url + ': ' + error);
+        image.state = 2;
+        api.wake();
+      });
+    }
+    Object.keys(images).forEach(function (name) {
+      if (images[name].entry.phase === 'title') api.request(name);
     });
+    return api;
   }
-  var api = {
-    scale: scale,
-    pixels: pixels,  // the screen, as the game will be given it
-    display: display,
-    scripted: script !== null,
-    filesRead: filesRead,
-    decodes: {},  // by file: how often it was decoded (for bench/web)
-    wake: function () {},  // set by web/pre.js: the game looks again
-    request: function (name) {
-      var image = images[name];
-      if (!image) return 2;
-      if (image.state === 0 && !image.decoding) {
-        api.decodes[name] = (api.decodes[name] || 0) + 1;
-        var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
-          return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
-        });
-        decoding.then(function (bitmap) {
-          if (image.decoding !== decoding) return bitmap.close();  // let go meanwhile
-          image.bitmap = bitmap;
-          image.state = 1;
-          api.wake();
-        }, function (error) {
-          console.warn('tavin: cannot decode ' + image.entry.url + ': ' + error);
-          image.state = 2;
-          api.wake();
-        });
-      }
-      return image.state;
-    },
-    bitmap: function (name) { return images[name] && images[name].bitmap; },
-    release: function (name) {
-      var image = images[name];
-      if (!image || image.state === 2) return;
-      if (image.bitmap) image.bitmap.close();
-      image.bitmap = null;
-      image.decoding = null;
-      image.state = 0;
-    },
-    // The title is on the screen: the rest is fetched while the player reads it.
-    firstFrame: function () {
-      if (api.shown) return;
-      api.shown = true;
-      performance.mark('first-frame');
-      Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
-    },
-  };
-  Object.keys(images).forEach(function (name) {
-    if (images[name].entry.phase === 'title') api.request(name);
-  });
-  return api;
 })();

@@ -1,7 +1,9 @@
 """Finishes build-web/ for serving, after web/package.py: writes sw.js with the files the page
 needs (from assets.json, and the page's own), their images by scale and a version that changes
-with any of them; then a gzip copy beside every file whose brotli copy the packaging made (and
-both for the page's own files), for servers that send them as they are.
+with any of them, and the checked fetches of web/intact.js; then a gzip copy beside every file
+whose brotli copy the packaging made (and both for the page's own files), for servers that send
+them as they are; last, build-web/site/: the site's files alone (hard links), the folder to
+serve and to deploy, without the build's own files beside them.
 
 Usage: offline.py BUILD_WEB_DIR SW_TEMPLATE APP_FILE..."""
 
@@ -19,8 +21,9 @@ PACKED = (".png", ".jpg", ".webp", ".mp3", ".woff2", ".gz", ".br")
 def precache(root, app_files):
     """The files every page needs, and the images by scale; a player never fetches the
     `script` phase (scripted runs only)."""
-    entries = json.load(open(os.path.join(root, "assets.json")))["files"]
-    files = ["index.html"] + sorted(app_files)
+    manifest = json.load(open(os.path.join(root, "assets.json")))
+    entries = manifest["files"]
+    files = ["index.html", manifest["page"]] + sorted(app_files)
     scales = {}
     for entry in entries:
         if entry["phase"] == "script":
@@ -61,6 +64,29 @@ def compress(path, brotli_too):
             os.remove(out)
 
 
+def site_folder(root, files):
+    """root/site holding `files` (and their compressed copies) and nothing else; a file
+    already linked stays, so a server may serve the folder while it is made again."""
+    site = os.path.join(root, "site")
+    wanted = set()
+    for name in files:
+        wanted |= {name + s for s in ("", ".br", ".gz") if os.path.exists(os.path.join(root, name + s))}
+    for name in sorted(wanted):
+        source, target = os.path.join(root, name), os.path.join(site, name)
+        if os.path.exists(target) and os.path.samefile(source, target):
+            continue
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        os.link(source, target + ".tmp")
+        os.replace(target + ".tmp", target)
+    for folder, _, names in os.walk(site, topdown=False):
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.relpath(path, site) not in wanted:
+                os.remove(path)
+        if folder != site and not os.listdir(folder):
+            os.rmdir(folder)
+
+
 def main():
     root, template, *app_files = sys.argv[1:]
     app_files = [os.path.basename(f) for f in app_files]
@@ -68,7 +94,9 @@ def main():
     version = hashlib.sha256()
     for path in files + [u for urls in scales.values() for u in urls]:
         version.update(path.encode() + b"\0" + open(os.path.join(root, path), "rb").read())
-    worker = (open(template).read().replace("@VERSION@", version.hexdigest()[:16])
+    intact = open(os.path.join(os.path.dirname(template), "intact.js")).read()
+    worker = (open(template).read().replace("// @INTACT@\n", intact)
+              .replace("@VERSION@", version.hexdigest()[:16])
               .replace("@FILES@", json.dumps(files)).replace("@SCALES@", json.dumps(scales)))
     sw = os.path.join(root, "sw.js")
     write_if_changed(sw, worker.encode())
@@ -83,6 +111,9 @@ def main():
                     compress(path[:-3], brotli_too=False)
             elif name.endswith(".gz") and not os.path.exists(path[:-3]):
                 os.remove(path)
+    entries = json.load(open(os.path.join(root, "assets.json")))["files"]
+    site_folder(root, files + ["sw.js"] + [u for urls in scales.values() for u in urls] +
+                [e["url"] for e in entries if e["phase"] == "script"])
     os.utime(sw)  # the build's mark that this step is done
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Lays the page's files out in the web build folder, each under a name with its content hash
-(all but index.html), and writes the manifest assets.json that lists what the page may fetch.
+(all but index.html), and writes the manifest assets.json that lists what the page may fetch
+(and, as `page`, the name of the page's first script, which holds that list).
 
   title   what the title's first frame needs: the code, the fonts (each cut to the
           characters it writes), settings, bank and sounds, and the title's images at one scale
@@ -54,7 +55,7 @@ class Output:
         self.entries = []
         self.written = set()
 
-    def add(self, folder, file, data, **fields):
+    def add(self, folder, file, data, listed=True, **fields):
         url = f"{folder}/{hashed_name(file, data)}" if folder else hashed_name(file, data)
         path = os.path.join(self.build, url)
         if url not in self.written:
@@ -70,7 +71,8 @@ class Output:
                 os.replace(path + ".br.tmp", path + ".br")
         size_br = os.path.getsize(path + ".br")
         entry = {"url": url, "bytes": len(data), "brotli": size_br, **fields}
-        self.entries.append(entry)
+        if listed:
+            self.entries.append(entry)
         return entry
 
 
@@ -207,26 +209,18 @@ def cut_font(path, characters):
     return buffer.getvalue()
 
 
-def main():
-    build, source, *fonts = sys.argv[1:]
-    assets = os.path.join(source, "assets")
-    cache = os.path.join(build, "web-cache")
-    os.makedirs(cache, exist_ok=True)
-    out = Output(build)
+def add_code(out, build):
+    """The code: the wasm and the game's script, both named in the manifest."""
+    for name, kind in (("tavin-trivia.wasm", "wasm"), ("tavin-trivia.js", "js")):
+        out.add("", name, open(os.path.join(build, name), "rb").read(), phase="title", kind=kind)
 
-    # The code: the wasm's name is handed to the page, the script's written into index.html.
-    wasm = out.add("", "tavin-trivia.wasm", open(os.path.join(build, "tavin-trivia.wasm"),
-                                                 "rb").read(), phase="title", kind="wasm")
-    code = out.add("", "tavin-trivia.js", open(os.path.join(build, "tavin-trivia.js"),
-                                               "rb").read(), phase="title", kind="js")
 
+def add_title_files(out, source, assets, names, fonts, cache):
+    """The fonts, settings, bank and sounds the title reads."""
     for spec in fonts:  # FILE=TEXTS: "all", or the source files the face's texts are in
         font, texts = spec.split("=", 1)
         out.add("fonts", os.path.basename(font), cut_font(font, used_characters(source, texts)),
                 phase="title", kind="file", path="/fonts/" + os.path.basename(font))
-
-    names = sorted(n for n in os.listdir(assets) if os.path.isfile(os.path.join(assets, n)))
-    images = [n for n in names if n.endswith((".png", ".jpg")) and "@2x" not in n]
     for name in names:
         if name in TITLE_FILES:
             data = open(os.path.join(assets, name), "rb").read()
@@ -234,7 +228,10 @@ def main():
                 data = mp3_for_web(os.path.join(assets, name), cache)
             out.add("assets", name, data, phase="title", kind="file", path="/assets/" + name)
 
-    # One WebP per image and scale, made side by side.
+
+def add_images(out, assets, names, cache):
+    """One WebP per image and scale, made side by side."""
+    images = [n for n in names if n.endswith((".png", ".jpg")) and "@2x" not in n]
     jobs = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for name in images:
@@ -250,7 +247,9 @@ def main():
                     phase="title" if stem in TITLE_IMAGES else "game", kind="image",
                     scale=scale, name=name)
 
-    # The scripted runs' files, unchanged.
+
+def add_script_files(out, source, assets, names):
+    """The scripted runs' files, unchanged."""
     for name in names:
         out.add("script", name, open(os.path.join(assets, name), "rb").read(), phase="script",
                 kind="file", path="/assets/" + name)
@@ -259,32 +258,35 @@ def main():
         out.add("script", name, open(os.path.join(scripts, name), "rb").read(), phase="script",
                 kind="script", path="/scripts/" + name)
 
-    manifest = {"files": out.entries}
-    text = json.dumps(manifest, indent=1, sort_keys=True)
-    with open(os.path.join(build, "assets.json.tmp"), "w") as f:
-        f.write(text + "\n")
-    os.replace(os.path.join(build, "assets.json.tmp"), os.path.join(build, "assets.json"))
 
-    # The page: the manifest and the loader inline, then the hashed script.
+def write_atomically(path, data):
+    with open(path + ".tmp", "wb") as f:
+        f.write(data)
+    os.replace(path + ".tmp", path)
+
+
+def write_page(out, build, source, manifest):
+    """The page's first script, under its content's hash: the manifest, then web/page.js,
+    web/intact.js and web/loader.js; index.html names it. Returns its name."""
+    parts = [f"var ASSET_FILES = {json.dumps(manifest, sort_keys=True)};\n"]
+    for name in ("page.js", "intact.js", "loader.js"):
+        parts.append(open(os.path.join(source, "web", name), encoding="utf-8").read())
+    bundle = out.add("", "page.js", "".join(parts).encode(), listed=False)
     page = open(os.path.join(source, "web", "index.html"), encoding="utf-8").read()
-    loader = open(os.path.join(source, "web", "loader.js"), encoding="utf-8").read()
-    tag = '<script async src="tavin-trivia.js"></script>'
+    tag = '<script src="page.js"></script>'
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)
-    inline = (f"<script>\nvar ASSET_FILES = {json.dumps(manifest, sort_keys=True)};\n"
-              f"{loader}</script>\n<script async src=\"{code['url']}\"></script>")
-    page = page.replace(tag, inline)
-    with open(os.path.join(build, "index.html.tmp"), "w", encoding="utf-8") as f:
-        f.write(page)
-    os.replace(os.path.join(build, "index.html.tmp"), os.path.join(build, "index.html"))
-    with open(os.path.join(build, "index.html.br"), "wb") as f:
-        f.write(brotli.compress(page.encode(), quality=11))
+    page = page.replace(tag, f'<script src="{bundle["url"]}"></script>').encode()
+    write_atomically(os.path.join(build, "index.html"), page)
+    write_atomically(os.path.join(build, "index.html.br"), brotli.compress(page, quality=11))
+    return bundle["url"]
 
-    # Files of earlier builds are never fetched again.
+
+def remove_stale(build, keep):
+    """Files of earlier builds are never fetched again."""
     for old in ("tavin-trivia.data",):
         if os.path.exists(os.path.join(build, old)):
             os.remove(os.path.join(build, old))
-    keep = {e["url"] for e in out.entries}
     for folder in ("", "assets", "fonts", "script"):
         base = os.path.join(build, folder)
         for name in os.listdir(base) if os.path.isdir(base) else []:
@@ -292,6 +294,24 @@ def main():
             stale = re.fullmatch(r"(.+\.)[0-9a-f]{12}(\.[a-z0-9]+)(\.br)?", name)
             if stale and url.removesuffix(".br") not in keep:
                 os.remove(os.path.join(base, name))
+
+
+def main():
+    build, source, *fonts = sys.argv[1:]
+    assets = os.path.join(source, "assets")
+    cache = os.path.join(build, "web-cache")
+    os.makedirs(cache, exist_ok=True)
+    out = Output(build)
+    names = sorted(n for n in os.listdir(assets) if os.path.isfile(os.path.join(assets, n)))
+    add_code(out, build)
+    add_title_files(out, source, assets, names, fonts, cache)
+    add_images(out, assets, names, cache)
+    add_script_files(out, source, assets, names)
+    manifest = {"files": out.entries}
+    page = write_page(out, build, source, manifest)
+    text = json.dumps({**manifest, "page": page}, indent=1, sort_keys=True) + "\n"
+    write_atomically(os.path.join(build, "assets.json"), text.encode())
+    remove_stale(build, {e["url"] for e in out.entries} | {page})
 
 
 if __name__ == "__main__":

@@ -105,6 +105,16 @@
   // three at a first launch: one sync at a time, and one more for what was saved meanwhile. A
   // sync writes the whole folder, so one that fails is simply tried again at the next save; it
   // is logged once until one lands again.
+  // Storage cleared under the page closes the connection the file system keeps: a sync that
+  // fails forgets it and is tried once more at once on a connection opened again (which makes
+  // the database afresh if it is gone), before it counts as failed.
+  function syncBack(retry, done) {
+    syncFolder(false, function (error) {
+      if (!error || !retry) return done(error);
+      delete IDBFS.dbs['/box'];
+      syncBack(false, done);
+    });
+  }
   var syncing = false, again = false, failing = false;
   Module.syncBoxes = function () {
     if (script !== null || !kept) return;  // a scripted run's folder is not kept
@@ -113,7 +123,7 @@
       return;
     }
     syncing = true;
-    syncFolder(false, function (error) {
+    syncBack(true, function (error) {
       if (error && !failing) {
         console.warn('tavin: the saved boxes did not reach IndexedDB (' + describe(error) +
                      '); they are tried again at the next save');

@@ -2,19 +2,31 @@
 // the page needs, and the images of the one scale the page said it uses; a page that tells it
 // a scale gets that scale's images cached too. A new version installs beside this one and takes
 // over only once no page of it is open: a game under way never changes, the next launch has it.
+// Only checked copies are cached (web/intact.js, put in front of this file's functions); the
+// cache heals itself: a file missing from it (Cache Storage emptied under the worker) is put
+// back with every other missing one, and a page that found a copy bad asks past the caches,
+// which replaces the copy kept.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;    // beside this file: the page, its code, fonts, sounds...
 const SCALES = @SCALES@;  // the images, by scale
 const CACHE = 'tavin-' + VERSION;
 const SETTINGS = 'tavin-page';  // what the page told: its scale, kept across versions
+const OURS = new Set([...FILES, ...Object.values(SCALES).flat()]
+  .map((file) => new URL(file, self.location.href).href));
+
+// @INTACT@
 
 // A name with its content's hash is the same file wherever it comes from, the HTTP cache
 // included (the page has usually fetched it already); any other name is fetched past that cache,
 // which may hold an older copy.
-const HASHED = /\.[0-9a-f]{8,}\.[A-Za-z0-9]+$/;
-function reloaded(files) {
-  return files.map((file) => HASHED.test(file) ? file : new Request(file, {cache: 'reload'}));
+async function store(cache, files) {
+  const missing = [];
+  for (const file of files) if (!(await cache.match(file))) missing.push(file);
+  await Promise.all(missing.map(async (file) => {
+    const response = await (HASHED_NAME.test(file) ? fetchIntact(file) : refetchPastCaches(file));
+    await cache.put(file, response);
+  }));
 }
 
 async function keptScale() {
@@ -23,19 +35,21 @@ async function keptScale() {
 }
 
 async function cacheScale(scale) {
-  const cache = await caches.open(CACHE);
-  const missing = [];
-  for (const file of SCALES[scale] || []) if (!(await cache.match(file))) missing.push(file);
-  await cache.addAll(reloaded(missing));
+  await store(await caches.open(CACHE), SCALES[scale] || []);
 }
 
-self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    await (await caches.open(CACHE)).addAll(reloaded(FILES));
+// Every file of this version missing from its cache, and the kept scale's images.
+let refilling = null;
+function refill() {
+  refilling = refilling || (async () => {
+    await store(await caches.open(CACHE), FILES);
     const scale = await keptScale();
     if (scale) await cacheScale(scale);
-  })());
-});
+  })().finally(() => { refilling = null; });
+  return refilling;
+}
+
+self.addEventListener('install', (event) => event.waitUntil(refill()));
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(names
@@ -55,13 +69,36 @@ self.addEventListener('message', (event) => {
   })().catch((error) => port && port.postMessage({failed: String(error)})));
 });
 
+async function answer(event, key) {
+  const request = event.request;
+  const cache = await caches.open(CACHE);
+  const kept = await cache.match(key);
+  const ours = OURS.has(typeof key === 'string' ? key : key.url);
+  if (request.cache === 'reload') {
+    // The page found its copy bad: the network's, when good, replaces it; offline, the copy.
+    let fresh;
+    try {
+      fresh = await fetch(request);
+    } catch (error) {
+      if (kept) return kept;
+      throw error;
+    }
+    if (ours && (await isIntact(request.url, fresh))) {
+      event.waitUntil(cache.put(key, fresh.clone()));
+      return fresh;
+    }
+    return kept || fresh;
+  }
+  if (kept) return kept;
+  if (ours) event.waitUntil(refill().catch(() => {}));  // offline now: tried again next time
+  return fetch(request);
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   // The page under any query (?trace, ?script=NAME) is the one page.
-  const navigation = request.mode === 'navigate';
-  const key = navigation ? new URL('index.html', self.registration.scope).href : request;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(key, {ignoreSearch: navigation}))
-    .then((cached) => cached || fetch(request)));
+  const key = request.mode === 'navigate'
+      ? new URL('index.html', self.registration.scope).href : request;
+  event.respondWith(answer(event, key));
 });

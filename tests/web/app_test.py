@@ -1,11 +1,12 @@
-"""The web build as an app, served by nginx as for deployment: the headers it sends, Chromium's
-installability check, focus rings for keyboards only, a whole game through the accessibility
-tree on a game whose words are renamed, a whole game with Tab and Enter after the server has
-gone (the offline worker), a new version waiting for the next launch, back during a game and
-after one, and a phone turned sideways.
+"""The web build as an app, served by nginx as for deployment: the headers it sends (errors
+included) and the folder it serves, Chromium's installability check, focus rings for keyboards
+only, a whole game through the accessibility tree on a game whose words are renamed, a whole
+game with Tab and Enter after the server has gone (the offline worker), a new version waiting
+for the next launch, back during a game and after one, and a phone turned sideways.
 
 Usage: app_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
+import http.client
 import json
 import os
 import re
@@ -13,6 +14,7 @@ import shutil
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,6 +24,9 @@ from devtools import Chromium  # noqa: E402
 from web_server import WebServer  # noqa: E402
 
 HASHED = re.compile(r"\.[0-9a-f]{8,}\.[A-Za-z0-9]+$")
+# The page's own files beside it (web/app.cmake).
+APP_FILES = {"app.js", "app.css", "manifest.webmanifest", "favicon.ico", "icon-192.png",
+             "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"}
 ONES = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
         "eighteen", "nineteen"]
@@ -105,8 +110,11 @@ def close(chromium, page):
     page.close()
 
 
-def launch(chromium, base, size=PHONE, touch=True):
+def launch(chromium, base, size=PHONE, touch=True, before=None):
+    """The game in a new tab, `before` (a script) run first in the page."""
     page = open_page(chromium, size, touch)
+    if before:
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
     page.call("DOM.enable")
     page.call("Accessibility.enable")
     page.events.clear()
@@ -124,10 +132,10 @@ def fetch(url, encoding=None):
         return response.status, {k.lower(): v for k, v in response.headers.items()}, response.read()
 
 
-def served_headers(base, served):
+def served_headers(base, served, build):
     """Compressed copies by what the browser accepts, caching by whether a name is hashed,
     and the types the browser needs (wasm compiles as it streams only as application/wasm)."""
-    entries = json.load(open(os.path.join(served, "assets.json")))["files"]
+    entries = json.load(open(os.path.join(build, "assets.json")))["files"]
     kinds = {}
     for entry in entries:  # one of each kind: the code, a font, an image, a sound
         kinds.setdefault((entry["kind"], os.path.splitext(entry["url"])[1]), entry["url"])
@@ -138,7 +146,7 @@ def served_headers(base, served):
              ".png": "image/png", ".css": "text/css; charset=utf-8", ".ico": "image/x-icon",
              ".webp": "image/webp", ".mp3": "audio/mpeg",
              ".json": "application/json; charset=utf-8"}
-    for name in ["index.html", "sw.js", "tavin-trivia.wasm", "manifest.webmanifest"] + hashed:
+    for name in ["index.html", "sw.js", "manifest.webmanifest"] + hashed:
         ext = os.path.splitext(name)[1]
         status, head, body = fetch(base + name, "br, gzip")
         check(status == 200, f"{name}: status {status}")
@@ -168,11 +176,62 @@ def served_headers(base, served):
               f"{name} has no brotli or no gzip copy")
     status, head, _ = fetch(base + "index.html?trace")
     check(head.get("cache-control") == "no-cache", "the page with a query is cached")
-    try:
-        fetch(base + "no-such-file.js")
-        raise Failure("a missing file was served")
-    except urllib.error.HTTPError as error:
-        check(error.code == 404, f"a missing file gave {error.code}")
+    served_only_the_site(base, served, build)
+
+
+def answer(url, host=None):
+    """Status, headers and body of any answer, errors included; no redirect followed."""
+    parts = urllib.parse.urlparse(url)
+    connection = http.client.HTTPConnection(parts.hostname, parts.port, timeout=10)
+    connection.request("GET", parts.path, headers={"Host": host} if host else {})
+    response = connection.getresponse()
+    result = response.status, {k.lower(): v for k, v in response.getheaders()}, response.read()
+    connection.close()
+    return result
+
+
+# What every answer says, errors too: the page may run only its own origin's files (its wasm
+# compiled under 'wasm-unsafe-eval'), in no frame, sending no referrer, asking for no device.
+POLICY = {"content-security-policy": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
+                                     "style-src 'self'; img-src 'self'; object-src 'none'; "
+                                     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
+          "referrer-policy": "no-referrer", "x-content-type-options": "nosniff",
+          "x-frame-options": "DENY"}
+
+
+def served_only_the_site(base, served, build):
+    """Errors are never kept (a deploy may put a missing hashed file up a moment later), every
+    answer carries the page's policy and no server version, a redirect names no host taken from
+    the request, and the folder served holds the site's files alone."""
+    manifest = json.load(open(os.path.join(build, "assets.json")))
+    wasm = next(e["url"] for e in manifest["files"] if e["kind"] == "wasm")
+    missing_hashed = wasm.replace(".wasm", "0.wasm")
+    cases = [("index.html", 200), ("sw.js", 200), (wasm, 200), (missing_hashed, 404),
+             ("no-such-file.js", 404), ("assets", 301), ("assets/", 403)]
+    for name in ("CMakeCache.txt", "build.ninja", "compile_commands.json", "assets.json",
+                 "configure.log", "package.stamp", "tavin-trivia.wasm"):
+        cases.append((name, 404))
+    for name, expected in cases:
+        status, head, body = answer(base + name, host="elsewhere.example")
+        check(status == expected, f"{name}: status {status}, expected {expected}")
+        for field, value in POLICY.items():
+            check(head.get(field) == value, f"{name}: {field} {head.get(field)!r}")
+        check("camera=()" in head.get("permissions-policy", ""),
+              f"{name}: Permissions-Policy {head.get('permissions-policy')!r}")
+        check(head.get("server") == "nginx" and not re.search(rb"nginx/[0-9]", body),
+              f"{name}: the server's version told ({head.get('server')})")
+        if status >= 400:
+            check(head.get("cache-control") == "no-store",
+                  f"{name}: a {status} with Cache-Control {head.get('cache-control')!r}")
+        if status == 301:
+            check(head.get("location") == "/assets/", f"{name}: redirected to {head.get('location')}")
+    site = {"index.html", "sw.js", manifest["page"]} | APP_FILES
+    site |= {e["url"] for e in manifest["files"]}
+    extra = [os.path.relpath(os.path.join(folder, name), served)
+             for folder, _, names in os.walk(served) for name in names
+             if os.path.relpath(os.path.join(folder, name), served).removesuffix(".br")
+             .removesuffix(".gz") not in site]
+    check(not extra, "the site folder holds files that are not the site's: " + repr(extra[:8]))
 
 
 def installable(chromium, base):
@@ -286,8 +345,9 @@ def whole_game(page, game, press, how, wrong="WRONG!"):
 RENAMED = {b"WRONG!\0": b"Oh no!\0", b"ques\0": b"quiz\0"}
 
 
-def rename_words(served):
-    entry = next(f for f in json.load(open(os.path.join(served, "assets.json")))["files"]
+def rename_words(build, served):
+    """In `served`, a copy of the build's site, the code's words renamed."""
+    entry = next(f for f in json.load(open(os.path.join(build, "assets.json")))["files"]
                  if f["kind"] == "wasm")
     path = os.path.join(served, entry["url"])
     code = open(path, "rb").read()
@@ -410,8 +470,16 @@ def new_version(chromium, base, served):
     close(chromium, page)
     time.sleep(1)  # the last page of the old version gone, the new one takes over
 
-    page = launch(chromium, base)
+    # The scale the old version was told is still known to the new one, before any page of
+    # the new one tells it (this one does not): its next version caches those images too.
+    page = launch(chromium, base, before="ServiceWorker.prototype.postMessage = () => {};")
     check(evaluate(page, "!!window.builtAgain"), "the next launch still runs the old version")
+    kept = evaluate(page, """navigator.serviceWorker.ready.then(async (r) => {
+        for (let i = 0; i < 100 && r.active.state !== 'activated'; i++)
+          await new Promise((d) => setTimeout(d, 50));
+        const scale = await (await caches.open('tavin-page')).match('scale');
+        return [r.active.state, scale ? await scale.text() : null]; })""")
+    check(kept == ["activated", "1x"], "after the new version took over: " + repr(kept))
     close(chromium, page)
 
 
@@ -561,9 +629,8 @@ T0 = time.monotonic()
 
 
 def served_copy(build, into):
-    """The files a server would hold, copied so that a test may change them."""
-    shutil.copytree(build, into, dirs_exist_ok=True, ignore=shutil.ignore_patterns(
-        "CMakeFiles", "web-cache", "host-headers", "*.a", "*.ninja*", "CMakeCache.txt", ".*"))
+    """The site folder as the build made it, copied so that a test may change it."""
+    shutil.copytree(os.path.join(build, "site"), into, dirs_exist_ok=True)
 
 
 def main():
@@ -580,7 +647,7 @@ def main():
         server = WebServer(served)
         servers.append(server)
         step("served headers")
-        served_headers(server.base, served)
+        served_headers(server.base, served, build)
         chromium = Chromium()
         step("installability")
         installable(chromium, server.base)
@@ -596,7 +663,7 @@ def main():
         renamed = tempfile.mkdtemp(prefix="tavin-renamed-")
         served_copies.append(renamed)
         served_copy(build, renamed)
-        rename_words(renamed)
+        rename_words(build, renamed)
         servers.append(WebServer(renamed))
         accessibility_game(chromium, servers[-1].base, game)
         step("a new version while a game runs")

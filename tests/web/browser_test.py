@@ -1,6 +1,7 @@
-"""The web build in headless Chromium: scripted runs of the title and of a whole game, real
-touches on Start and an answer and a mouse click, the stored counters across a reload, a store
-link in a new tab, and screenshots at a phone's size and in a landscape desktop window.
+"""The web build in headless Chromium: a link to a missing script, scripted runs of the title
+and of a whole game, real touches on Start and an answer and a mouse click, the stored
+counters across a reload, a store link in a new tab, and screenshots at a phone's size and in a
+landscape desktop window; nowhere anything the page's Content-Security-Policy refuses.
 
 Usage: browser_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
@@ -39,10 +40,17 @@ def console_lines(page, kind):
     return lines
 
 
+# Anything the page's Content-Security-Policy refuses, as a console error that exceptions() sees.
+REPORT_VIOLATIONS = """document.addEventListener('securitypolicyviolation', (e) => {
+  console.error('refused by the policy: ' + e.violatedDirective + ' ' + e.blockedURI);
+});"""
+
+
 def open_page(chromium, size, touch):
     page = chromium.new_page()
     page.call("Runtime.enable")
     page.call("Page.enable")
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=REPORT_VIOLATIONS)
     page.call("Emulation.setDeviceMetricsOverride", width=size[0], height=size[1],
               deviceScaleFactor=1, mobile=touch)
     page.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=1)
@@ -56,8 +64,9 @@ def load(page, url, started):
 
 
 def exceptions(page):
-    return [e["params"]["exceptionDetails"].get("exception", {}).get("description", "?")
-            for e in page.events if e["method"] == "Runtime.exceptionThrown"]
+    thrown = [e["params"]["exceptionDetails"].get("exception", {}).get("description", "?")
+              for e in page.events if e["method"] == "Runtime.exceptionThrown"]
+    return thrown + [l for l in console_lines(page, "error") if l.startswith("refused by")]
 
 
 def shot(page, path):
@@ -66,7 +75,9 @@ def shot(page, path):
     with open(path, "wb") as f:
         f.write(base64.b64decode(data))
     script = """(async () => {
-      const img = new Image(); img.src = 'data:image/png;base64,' + %s; await img.decode();
+      // From the bytes, not a data: address, which the page's policy does not load.
+      const bytes = Uint8Array.from(atob(%s), (ch) => ch.charCodeAt(0));
+      const img = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
       const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
       const g = c.getContext('2d'); g.drawImage(img, 0, 0);
       const d = g.getImageData(0, 0, c.width, c.height).data, rows = [];
@@ -355,6 +366,32 @@ def work_ahead_of_question_one(chromium, base, taps):
 
 
 
+def missing_script(chromium, base, work):
+    """A link to a script the build does not hold: a message, and nothing fetched for a game
+    that cannot run (no code, no asset, no offline worker)."""
+    page = open_page(chromium, PHONE, touch=True)
+    page.call("Emulation.setDeviceMetricsOverride", width=PHONE[0], height=PHONE[1],
+              deviceScaleFactor=2.625, mobile=True)
+    page.call("Network.enable")
+    load(page, base + "index.html?script=no_such.script", lambda p: "no_such" in status_text(p))
+    page.pump(1.5)  # anything the page would still start
+    message = status_text(page)
+    check(message == 'There is no test script named "no_such.script".',
+          "a missing script showed " + repr(message))
+    asked = [e["params"]["request"]["url"][len(base):] for e in page.events
+             if e["method"] == "Network.requestWillBeSent"]
+    allowed = ("index.html?", "page.", "app.css", "app.js", "manifest.webmanifest", "favicon.ico",
+               "icon-192.png")
+    check(all(url.startswith(allowed) for url in asked), "a missing script fetched " + repr(asked))
+    shot(page, os.path.join(work, "missing-script-412x915.png"))
+    page.close()
+
+
+def status_text(page):
+    return page.call("Runtime.evaluate", returnByValue=True, expression=(
+        "(document.getElementById('status') || {}).textContent || ''"))["result"].get("value", "")
+
+
 def mouse_and_store_link(chromium, base, source, work, start):
     """A mouse click is a touch too; the review button opens the store in a new tab."""
     review = review_button(chromium, base)
@@ -453,9 +490,9 @@ T0 = time.monotonic()
 
 
 def served_and_driven(build, run):
-    """Serves `build` through nginx as for deployment, starts Chromium and calls
+    """Serves `build`'s site folder through nginx as for deployment, starts Chromium and calls
     run(chromium, base); 0 when it passes, 1 (after one FAIL line) when it does not."""
-    server = WebServer(build)
+    server = WebServer(os.path.join(build, "site"))
     chromium = Chromium()
     try:
         run(chromium, server.base)
@@ -474,6 +511,8 @@ def main():
     os.makedirs(work, exist_ok=True)
 
     def run(chromium, base):
+        step("a link to a missing script")  # first: no offline worker yet on this origin
+        missing_script(chromium, base, work)
         step("scripted run of the title")
         start = scripted_title(chromium, base)
         step("scripted whole games")

@@ -27,14 +27,17 @@ def fetched(files, scale, phases):
 
 def problems(build):
     found = []
-    files = json.load(open(os.path.join(build, "assets.json")))["files"]
+    manifest = json.load(open(os.path.join(build, "assets.json")))
+    files = manifest["files"]
     for f in files:
         path = os.path.join(build, f["url"])
         if not os.path.isfile(path) or os.path.getsize(path) != f["bytes"]:
             found.append(f"{f['url']}: not the {f['bytes']} bytes the manifest says")
         elif os.path.getsize(path + ".br") != f["brotli"]:
             found.append(f"{f['url']}.br: not the {f['brotli']} bytes the manifest says")
-    page = os.path.getsize(os.path.join(build, "index.html.br"))
+    # The page and its first script (the manifest and the loader).
+    page = sum(os.path.getsize(os.path.join(build, name + ".br"))
+               for name in ("index.html", manifest["page"]))
     for scale in ("1x", "2x"):
         if not any(f["kind"] == "image" for f in fetched(files, scale, ("title",))):
             found.append(f"no title image at {scale}")
@@ -42,7 +45,7 @@ def problems(build):
         chosen = fetched(files, scale, phases)
         total = page + sum(f["brotli"] for f in chosen)
         what = f"{scale} {'+'.join(phases)}"
-        print(f"{what}: {total / MB:.3f} MB of {budget / MB:.1f} MB ({len(chosen) + 1} files)")
+        print(f"{what}: {total / MB:.3f} MB of {budget / MB:.1f} MB ({len(chosen) + 2} files)")
         if total > budget:
             biggest = sorted(chosen, key=lambda f: -f["brotli"])[:3]
             found.append(f"{what}: {total} bytes, over {budget:.0f}; biggest "

@@ -1,0 +1,255 @@
+"""The page healing itself, a table of faults a deployed game meets: the code missing once (a
+deploy that put the page up first), the code cut short once on the server (a deploy caught
+mid-copy), a truncated entry in the offline worker's cache, Cache Storage emptied under the
+worker, the origin's storage cleared under an open game. In each the game starts online again
+once the fault is gone, then plays offline and its saves land.
+
+Every row is its own origin (a server on a port of its own, over a copy of the site folder), in
+one Chromium.
+
+Usage: recovery_test.py BUILD_WEB_DIR"""
+
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from app_test import close, evaluate, launch, press_named, spoken, wait_until  # noqa: E402
+from browser_test import (START_TIMEOUT, Failure, check, console_lines,  # noqa: E402
+                          exceptions, open_page)
+from devtools import Chromium  # noqa: E402
+from web_server import WebServer  # noqa: E402
+
+# The hints box as IndexedDB holds it (web/pre.js mounts the box folder there): its text and
+# when it was written, or null.
+STORED_HINTS = """new Promise((done, fail) => {
+  const open = indexedDB.open('/box');
+  open.onerror = () => fail(String(open.error));
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done(null); }
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/box/hints.json');
+    get.onsuccess = () => {
+      db.close();
+      done(get.result ? [new TextDecoder().decode(get.result.contents),
+                         get.result.timestamp.getTime()] : null);
+    };
+  };
+})"""
+
+# What the worker of this version holds: every name in its cache, and the wasm's size there.
+WORKER_CACHE = """(async () => {
+  const name = (await caches.keys()).find((n) => n.startsWith('tavin-') && n !== 'tavin-page');
+  if (!name) return null;
+  const cache = await caches.open(name);
+  const urls = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
+  const wasm = urls.find((u) => u.endsWith('.wasm'));
+  return {name, urls, wasm: wasm ? (await (await cache.match(wasm)).arrayBuffer()).byteLength : 0};
+})()"""
+
+
+def stored_hints(page):
+    """The stored hints and when they were written, or (None, 0)."""
+    stored = evaluate(page, STORED_HINTS)
+    return (int(re.search(r"-?\d+", stored[0]).group()), stored[1]) if stored else (None, 0)
+
+
+def replaced(path, data):
+    """`path` with other bytes, as a new file: the site copy's files are the build's, linked."""
+    with open(path + ".tmp", "wb") as f:
+        f.write(data)
+    os.replace(path + ".tmp", path)
+
+
+def link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:  # another file system
+        shutil.copy2(source, target)
+
+
+class Origin:
+    """A copy of the site folder served on a port of its own."""
+
+    def __init__(self, build):
+        self.build = build
+        self.folder = tempfile.mkdtemp(prefix="tavin-recovery-")
+        shutil.copytree(os.path.join(build, "site"), self.folder, dirs_exist_ok=True,
+                        copy_function=link_or_copy)
+        manifest = json.load(open(os.path.join(build, "assets.json")))
+        self.wasm = next(e["url"] for e in manifest["files"] if e["kind"] == "wasm")
+        self.wasm_bytes = open(os.path.join(build, self.wasm), "rb").read()
+        self.server = WebServer(self.folder)
+        self.base = self.server.base
+
+    def break_wasm(self, data):
+        """The wasm on the server as `data` (None: gone), its compressed copies gone."""
+        for suffix in ("", ".br", ".gz"):
+            if os.path.exists(os.path.join(self.folder, self.wasm + suffix)):
+                os.remove(os.path.join(self.folder, self.wasm + suffix))
+        if data is not None:
+            replaced(os.path.join(self.folder, self.wasm), data)
+
+    def mend_wasm(self):
+        replaced(os.path.join(self.folder, self.wasm), self.wasm_bytes)
+
+    def close(self):
+        self.server.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def fails_to_start(chromium, origin):
+    """A launch while the fault is on the server: it says so."""
+    page = open_page(chromium, (412, 915), touch=True)
+    page.call("Page.navigate", url=origin.base + "index.html?trace")
+    status = "(document.getElementById('status') || {}).textContent"
+    wait_until(page, lambda: evaluate(page, status) == "The game could not start.", START_TIMEOUT,
+               "the page to say the game could not start")
+    close(chromium, page)
+
+
+def online(chromium, origin):
+    """A launch with the server there: the game starts and the worker has every file."""
+    page = launch(chromium, origin.base)
+    wait_until(page, lambda: evaluate(page, "!!Module.offline"), 30, "the worker's answer")
+    check(evaluate(page, "Module.offline") == {"cached": "1x"},
+          "the worker answered " + repr(evaluate(page, "Module.offline")))
+    return page
+
+
+def has_every_file(page, origin):
+    held = evaluate(page, WORKER_CACHE)
+    return held and held["wasm"] == len(origin.wasm_bytes) and "index.html" in held["urls"] \
+        and len(held["urls"]) >= held_at_install(origin)
+
+
+def held_at_install(origin):
+    """How many files the worker caches: the page's own and the 1x images."""
+    text = open(os.path.join(origin.folder, "sw.js")).read()
+    files = json.loads(re.search(r"const FILES = (\[.*?\]);", text).group(1))
+    scales = json.loads(re.search(r"const SCALES = (\{.*?\});", text).group(1))
+    return len(files) + len(scales["1x"])
+
+
+def spend_a_hint(page):
+    """Start, then the hint on question 1 (every game starts with 50)."""
+    press_named(page, "Start")
+    wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
+    press_named(page, "Hint")
+
+
+def lands(page, since, what):
+    """The hint's save reaches IndexedDB: 49 hints, written after `since`."""
+    wait_until(page, lambda: stored_hints(page)[0] == 49 and stored_hints(page)[1] > since, 15,
+               f"{what}: the hint's save in IndexedDB (have {stored_hints(page)})")
+
+
+# --- The faults ---------------------------------------------------------------------------
+
+
+def code_on_server_once(bad):
+    """The wasm on the server as bad(its bytes) (None: missing) for one launch, which fails."""
+    def fault(chromium, origin):
+        origin.break_wasm(bad(origin.wasm_bytes))
+        fails_to_start(chromium, origin)
+        origin.mend_wasm()
+        return online(chromium, origin)
+    return fault
+
+
+def in_the_worker_cache(script):
+    """After a launch, script(the wasm's name) run in the page (true when it did its harm):
+    the next launch online finds the worker's cache whole again."""
+    def fault(chromium, origin):
+        page = online(chromium, origin)
+        check(evaluate(page, script(origin.wasm)), "the fault did not take")
+        close(chromium, page)
+        page = online(chromium, origin)
+        wait_until(page, lambda: has_every_file(page, origin), 15, "the worker's cache whole")
+        return page
+    return fault
+
+
+def truncated_entry(wasm):
+    return f"""(async () => {{
+        const name = (await caches.keys()).find((n) => n.startsWith('tavin-') && n !== 'tavin-page');
+        const cache = await caches.open(name);
+        const bytes = await (await cache.match('{wasm}')).arrayBuffer();
+        await cache.put('{wasm}', new Response(bytes.slice(0, bytes.byteLength >> 1),
+            {{headers: {{'Content-Type': 'application/wasm'}}}}));
+        return true;
+    }})()"""
+
+
+def emptied_cache_storage(_):
+    """Every cache gone, the worker still registered."""
+    return """(async () => {
+        await Promise.all((await caches.keys()).map((name) => caches.delete(name)));
+        return !!(await navigator.serviceWorker.getRegistration()).active;
+    })()"""
+
+
+def storage_cleared_mid_game(chromium, origin):
+    page = online(chromium, origin)
+    wait_until(page, lambda: stored_hints(page)[0] == 50, 15, "the first launch's save")
+    press_named(page, "Start")
+    wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
+    page.call("Storage.clearDataForOrigin", origin=origin.base.rstrip("/"), storageTypes="all")
+    check(stored_hints(page)[0] is None, "the stored counters are still there")
+    press_named(page, "Hint")
+    lands(page, 0, "the hint after the storage was cleared")
+    warned = [l for l in console_lines(page, "warning") if l.startswith("tavin:")]
+    check(not warned, "warned: " + repr(warned))
+    close(chromium, page)
+    return online(chromium, origin)  # the worker registered again
+
+
+ROWS = [("code missing once", code_on_server_once(lambda _: None)),
+        ("code truncated once", code_on_server_once(lambda code: code[: len(code) // 2])),
+        ("cache entry truncated", in_the_worker_cache(truncated_entry)),
+        ("Cache Storage emptied", in_the_worker_cache(emptied_cache_storage)),
+        ("storage cleared mid-game", storage_cleared_mid_game)]
+
+
+def row(chromium, build, name, fault):
+    """The fault, the game online again, then offline: it starts and its hint's save lands."""
+    origin = Origin(build)
+    try:
+        page = fault(chromium, origin)
+        check(not exceptions(page), f"{name}: page errors online: {exceptions(page)!r}")
+        close(chromium, page)
+        origin.server.stop()
+        page = launch(chromium, origin.base)
+        check(evaluate(page, "!!navigator.serviceWorker.controller"), f"{name}: no worker offline")
+        since = stored_hints(page)[1]
+        spend_a_hint(page)
+        lands(page, since, f"{name}: offline")
+        check(not exceptions(page), f"{name}: page errors offline: {exceptions(page)!r}")
+        close(chromium, page)
+    finally:
+        origin.close()
+
+
+def main():
+    build = sys.argv[1]
+    chromium = Chromium()
+    started = time.monotonic()
+    try:
+        for name, fault in ROWS:
+            print(f"{time.monotonic() - started:6.1f} s  {name}", file=sys.stderr)
+            row(chromium, build, name, fault)
+    except (Failure, TimeoutError, RuntimeError) as error:
+        print("FAIL:", error, file=sys.stderr)
+        return 1
+    finally:
+        chromium.close()
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,36 @@
+// The page's first script (web/package.py bundles it, after the manifest ASSET_FILES, with
+// web/intact.js and web/loader.js into one content-hashed file): the game's Module and its
+// canvas. Kept out of index.html so that the page's Content-Security-Policy allows no inline
+// script.
+var loading = document.getElementById('loading');
+var fill = document.getElementById('fill');
+var Module = {
+  canvas: document.getElementById('canvas'),
+  // emcc reports the download of the preloaded files as "... (done/total)".
+  setStatus: function (text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
+  },
+  onRuntimeInitialized: function () { loading.style.display = 'none'; },
+  onAbort: function () {
+    loading.className = 'failed';
+    document.getElementById('status').textContent = 'The game could not start.';
+  },
+};
+// The sound device's context, made while the code is still on its way: the first one a
+// browser makes starts its audio service, one of the page's longest calls, and the game's
+// own tasks then find it made (suspended until a gesture; web/pre.js resumes it). A scripted
+// run plays no sound.
+if (!/[?&]script=/.test(window.location.search)) {
+  try {
+    var Sound = window.AudioContext || window.webkitAudioContext;
+    if (Sound) Module.SDL2 = {audioContext: new Sound()};
+  } catch (e) {}  // without it, SDL makes its own when it opens the device
+}
+Module.canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
+// Touches and clicks on the game keep the keyboard focus on it.
+Module.canvas.addEventListener('pointerdown', function () {
+  Module.canvas.focus({focusVisible: false});  // the ring is for keyboard players
+});
+// A long press on the game opens no context menu.
+Module.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
