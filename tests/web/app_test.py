@@ -7,6 +7,7 @@ for the next launch, back during a game and after one, and a phone turned sidewa
 Usage: app_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
 import http.client
+import hashlib
 import json
 import os
 import re
@@ -346,7 +347,9 @@ RENAMED = {b"WRONG!\0": b"Oh no!\0", b"ques\0": b"quiz\0"}
 
 
 def rename_words(build, served):
-    """In `served`, a copy of the build's site, the code's words renamed."""
+    """In `served`, a copy of the build's site, the code with its words renamed, under the name
+    of its new hash (the page checks the bytes against it), and the files naming the code
+    pointed at that name (their compressed copies go, so that the server sends these)."""
     entry = next(f for f in json.load(open(os.path.join(build, "assets.json")))["files"]
                  if f["kind"] == "wasm")
     path = os.path.join(served, entry["url"])
@@ -354,10 +357,24 @@ def rename_words(build, served):
     for old, new in RENAMED.items():
         check(code.count(old) == 1, f"{old!r} is {code.count(old)} times in {entry['url']}")
         code = code.replace(old, new)
-    open(path, "wb").write(code)
-    for suffix in (".br", ".gz"):
-        if os.path.exists(path + suffix):
-            os.remove(path + suffix)
+    digits = re.search(r"\.([0-9a-f]{8,})\.wasm$", entry["url"]).group(1)
+    url = entry["url"][:-len(digits) - 5] + hashlib.sha256(code).hexdigest()[:len(digits)] + ".wasm"
+    for name in [path] + [path + s for s in (".br", ".gz")]:
+        if os.path.exists(name):
+            os.remove(name)
+    open(os.path.join(served, url), "wb").write(code)
+    for folder, _, names in os.walk(served):
+        for name in names:
+            if not name.endswith((".html", ".js")):
+                continue
+            text = open(os.path.join(folder, name), encoding="utf-8").read()
+            if entry["url"] not in text:
+                continue
+            open(os.path.join(folder, name), "w", encoding="utf-8").write(
+                text.replace(entry["url"], url))
+            for suffix in (".br", ".gz"):
+                if os.path.exists(os.path.join(folder, name + suffix)):
+                    os.remove(os.path.join(folder, name + suffix))
 
 
 def accessibility_game(chromium, base, game):
