@@ -13,11 +13,12 @@
 namespace content {
 namespace {
 
-std::string readAll(const std::filesystem::path& file) {
+std::string readAll(const std::filesystem::path& file, std::size_t maxBytes,
+                    const std::string& kind) {
   const std::string source = file.string();
-  platform::BoundedRead read = platform::readBoundedFile(file, kMaxBankBytes);
+  platform::BoundedRead read = platform::readBoundedFile(file, maxBytes);
   if (read.problem == platform::ReadProblem::tooLarge) {
-    throw BankError(source + ": too large to be a question bank");
+    throw BankError(source + ": too large to be " + kind);
   }
   if (read.problem != platform::ReadProblem::none) throw BankError(source + ": cannot be read");
   return std::move(read.bytes);
@@ -41,9 +42,18 @@ std::string position(const std::string& text, std::size_t byte) {
 
 }  // namespace
 
+std::string quotedKey(const std::string& key) {
+  return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json readBankFile(const std::filesystem::path& file) {
+  return readContentFile(file, kMaxBankBytes, "a question bank");
+}
+
+nlohmann::json readContentFile(const std::filesystem::path& file, std::size_t maxBytes,
+                               const std::string& kind) {
   const std::string source = file.string();
-  const std::string text = readAll(file);
+  const std::string text = readAll(file, maxBytes, kind);
   std::set<std::string> seen;
   std::optional<std::string> repeated;
   const auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& key) {
@@ -66,10 +76,7 @@ nlohmann::json readBankFile(const std::filesystem::path& file) {
     throw BankError(source + ": not valid JSON");
   }
   if (repeated) {
-    throw BankError(
-        source + ": key " +
-        nlohmann::json(*repeated).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-        ": appears more than once");
+    throw BankError(source + ": key " + quotedKey(*repeated) + ": appears more than once");
   }
   return parsed;
 }

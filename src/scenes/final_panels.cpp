@@ -6,6 +6,7 @@
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 #include "scenes/text_outline.h"
+#include "scenes/touch_size.h"
 
 namespace scenes {
 
@@ -145,6 +146,7 @@ void FinalPanels::buildRewardGroup() {
   review->setName("reviewButton");
   review->setAccessibleName("Rate this game");
   review->setActionable(true);
+  review->setMinTouchHeight(kMinTouchHeight);
   review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
   addLabelledButton(*panel, "No", Size{200, 75}, {"No", 35, platform::kRed}, h - 130,
                     &FinalPanels::restart_game);
@@ -158,6 +160,7 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
   button->setName(name);
   button->setAccessibleName(label.text);
   button->setActionable(true);
+  button->setMinTouchHeight(kMinTouchHeight);
   button->setPosition(ctx_.w / 2.0, y);
 
   auto text = panel.addText(TextOptions{.text = label.text,
@@ -174,7 +177,7 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
     TouchEvent passed = e;
     passed.target = button.get();
     if (e.phase == TouchPhase::Cancelled && button->isShown() &&
-        button->contentBounds().contains(e.position))
+        button->touchBounds().contains(e.position))
       passed.phase = TouchPhase::Ended;
     button->handleTouch(passed);
   });

@@ -1,6 +1,6 @@
 """The page holds none of the game's words or names: no string, template or regular expression
 in web/*.js (comments aside) contains a string of the game's scenes (texts, object and scene
-names, pictures' words) or of its question bank. The game tells the page what it shows, so a
+names, pictures' words), of its question bank or of its game.json (its name). The game tells the page what it shows, so a
 word changed in the game cannot leave the page behind.
 
 Usage: page_words_test.py SOURCE_DIR"""
@@ -29,6 +29,8 @@ def game_words(source):
         words.update(cpp_strings(open(path, encoding="utf-8").read()))
     bank = json.load(open(os.path.join(source, "assets", "questions.json"), encoding="utf-8"))
     words.update(str(v) for v in bank.values())
+    game = json.load(open(os.path.join(source, "assets", "game.json"), encoding="utf-8"))
+    words.update(v for v in game.values() if isinstance(v, str))
     return {w for w in words if len(w.strip()) >= SHORTEST}
 
 
@@ -88,7 +90,8 @@ class PageWords(unittest.TestCase):
 
     def test_the_word_list_holds_the_games_words(self):
         words = game_words(SOURCE)
-        for word in ("WRONG!", "ques", "answer", "start", "reviewButton", "Rate this game"):
+        for word in ("WRONG!", "ques", "answer", "start", "reviewButton", "Rate this game",
+                     "Tavin Trivia"):
             self.assertIn(word, words)
 
     def test_no_game_word_in_the_page(self):
