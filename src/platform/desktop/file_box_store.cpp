@@ -8,11 +8,10 @@
 #include <cstring>
 #include <iostream>
 #include <random>
-#include <set>
-#include <vector>
 
 #include "platform/desktop/box_temporaries.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/json_keys.h"
 #include "platform/files/json_text.h"
 
 namespace platform {
@@ -42,26 +41,14 @@ void warn(const std::filesystem::path& file, const std::string& what) {
   std::cerr << "box store: " << file.string() << ": " << what << '\n';
 }
 
-// Why bytes that were read are no box, or nothing. The parser keeps the last of a key given
-// twice, so a repeated key is looked for as it parses: which value was meant is unknown.
+// Why bytes that were read are no box, or nothing.
 std::string damageIn(const std::string& bytes, nlohmann::json& values) {
   if (const auto fault = checkJsonText(bytes)) return describe(fault->problem);
-  bool repeated = false;
-  std::vector<std::set<std::string>> seen;
-  const auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& key) {
-    if (event == nlohmann::json::parse_event_t::object_start) {
-      seen.emplace_back();
-    } else if (event == nlohmann::json::parse_event_t::object_end && !seen.empty()) {
-      seen.pop_back();
-    } else if (event == nlohmann::json::parse_event_t::key && !seen.empty() && depth > 0) {
-      repeated = repeated || !seen.back().insert(key.get<std::string>()).second;
-    }
-    return true;
-  };
-  values = nlohmann::json::parse(bytes, noteKeys, /*allow_exceptions=*/false);
+  auto parsed = parseNotingRepeatedKeys(bytes, kEveryDepth, /*allowExceptions=*/false);
+  values = std::move(parsed.value);
   if (values.is_discarded()) return "not valid JSON";
   if (!values.is_object()) return "not a JSON object";
-  if (repeated) return "a key appears more than once";
+  if (parsed.repeatedKey) return "a key appears more than once";
   return {};
 }
 
