@@ -4,9 +4,6 @@
 
 #include <iostream>
 #include <optional>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "platform/sdl/render/video_setup.h"
 #include "platform/sdl/script/script_run.h"
@@ -15,21 +12,8 @@
 
 namespace platform::sdl {
 
-namespace {
-
-// Pixel buffers of a screen's size come and go with every screen. glibc serves them with mmap
-// until the first is freed, then raises its threshold and keeps later ones in the heap, which
-// does not shrink: a fixed threshold gives each one back to the system when it is freed.
-void keepLargeBuffersMapped() {
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
-
-}  // namespace
-
 int run(const LaunchOptions& options, const Game& game) {
-  keepLargeBuffersMapped();
+  prepareProcess();
   std::optional<ParsedScript> script;
   if (options.script) {
     script = loadScript(*options.script, std::cerr);
