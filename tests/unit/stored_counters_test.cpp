@@ -174,7 +174,7 @@ TEST(StoredCounters, TheLimitsOfAnIntAsParsedFromText) {
     app::loadStoredCounters(store, console, state);
     ASSERT_GE(console.lines.size(), 3u);
     EXPECT_EQ(console.lines[2], shown);
-    EXPECT_EQ(state.Hints.value(), shown == "nil" ? 50 : std::stoi(shown));
+    EXPECT_EQ(state.Hints.value(), shown == "nil" ? kDefault : std::stoi(shown));
   }
 }
 
