@@ -3,7 +3,7 @@
 decodes held back, a touch on Start plays the click, which starts once its decode comes (on a
 free channel, at full volume, once, to its end); a right answer plays the cheers on channel 16
 at a fifth of full volume, once, cut at 4 s and faded out over them; and the audio context is
-suspended while the page is hidden.
+suspended while the page is hidden, and runs on once it is shown.
 
 Usage: sound_test.py BUILD_WEB_DIR"""
 
@@ -39,8 +39,11 @@ SOUND_PROBE = """(() => {
       if (node.__channel !== undefined) channel = node.__channel;
     }
     this.__record = {channel, gains, loop: this.loop, duration: this.buffer.duration,
-                     at: when === undefined ? this.context.currentTime : when, stop: null};
-    log.starts.push(this.__record);
+                     at: when === undefined ? this.context.currentTime : when, stop: null,
+                     ended: false};
+    const record = this.__record;
+    this.addEventListener('ended', () => { record.ended = true; });
+    log.starts.push(record);
     return start.apply(this, arguments);
   };
   const stop = AudioBufferSourceNode.prototype.stop;
@@ -141,17 +144,26 @@ def click_and_cheers(chromium, base, source):
     clicks = [s for s in starts(page) if s["channel"] != CHEERS_CHANNEL]
     check(len(clicks) == 2, f"{len(clicks)} clicks for two presses")
 
-    # Hidden, the page's audio context is suspended (the cheers are still playing).
-    evaluate(page, """(() => {
-      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
-      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    # Hidden, the page's audio context is suspended at once, the cheers still sounding; shown
+    # again, it runs on.
+    visibility = """(() => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});
+      Object.defineProperty(document, 'visibilityState', {configurable: true,
+                                                         get: () => '%s'});
       document.dispatchEvent(new Event('visibilitychange'));
-    })()""")
-    page.wait_for(lambda _: evaluate(page, "Module.SDL2.audioContext.state") == "suspended", 5,
+    })()"""
+    state = "Module.SDL2.audioContext.state"
+    check(evaluate(page, state) == "running", "the cheers play in a suspended context")
+    evaluate(page, visibility % ("true", "hidden"))
+    page.wait_for(lambda _: evaluate(page, state) == "suspended", 1,
                   "the audio context to suspend in a hidden page")
     page.pump(0.5)
-    check(evaluate(page, "Module.SDL2.audioContext.state") == "suspended",
-          "the audio context ran again while the page was hidden")
+    check(evaluate(page, state) == "suspended", "the audio context ran in a hidden page")
+    cheers = next(s for s in starts(page) if s["channel"] == CHEERS_CHANNEL)
+    check(not cheers["ended"], "the cheers had ended before the page was hidden")
+    evaluate(page, visibility % ("false", "visible"))
+    page.wait_for(lambda _: evaluate(page, state) == "running", 5,
+                  "the audio context to run again once the page is shown")
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     page.close()
 
