@@ -122,7 +122,7 @@ var AssetLoader = (function () {
         return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
             .then(function (buffer) {
               progress(entry.bytes);
-              return {path: entry.path, data: new Uint8Array(buffer)};
+              return {path: entry.path, data: new Uint8Array(buffer), face: entry.face};
             });
       }));
     });

@@ -157,18 +157,36 @@
     if (Module.gameLoop) Module._loop_wake(Module.gameLoop);
   };
 
+  // The game's text is the browser's (src/platform/sdl/text/web/): each bundled face becomes a
+  // FontFace of its own family, found by its file's path with the metrics and code points the
+  // package read from it. A face that fails to load is left out, and start-up says which.
+  function loadFace(file) {
+    var name = file.path.substring(file.path.lastIndexOf('/') + 1).replace(/\.[^.]*$/, '');
+    var face = new FontFace('tavin ' + name, file.data);
+    return face.load().then(function () {
+      document.fonts.add(face);
+      Module.gameFaces = Module.gameFaces || {};
+      Module.gameFaces[file.path] = {family: 'tavin ' + name, face: face, info: file.face};
+    }, function (error) {
+      console.error('tavin: cannot load the face ' + file.path + ': ' + error);
+    });
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // Keys reach the game only while the canvas has the focus; the page keeps its own.
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('game-files');
     AssetLoader.filesRead.then(function (read) {
+      var faces = [];
       read.forEach(function (file) {
         var folder = file.path.substring(0, file.path.lastIndexOf('/'));
         if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
         FS.writeFile(file.path, file.data);
+        if (file.face) faces.push(loadFace(file));
       });
-      removeRunDependency('game-files');
+      // Main measures with the faces from its first step: they are loaded before it runs.
+      Promise.all(faces).then(function () { removeRunDependency('game-files'); });
     });
     if (script !== null) {
       FS.mkdir('/scratch');
@@ -200,6 +218,9 @@
                 '--size', Math.round(canvas.clientWidth) + 'x' + Math.round(canvas.clientHeight)];
     if (script !== null) {
       args.push('--data-dir', '/scratch', '--script', '/scripts/' + script);
+      // A scripted run may fix its random choices, to be compared with the desktop's.
+      var seed = params.get('seed');
+      if (seed !== null && /^[0-9]{1,18}$/.test(seed)) args.push('--seed', seed);
     } else {
       args.push('--data-dir', '/box');
     }

@@ -37,6 +37,7 @@ class RecordingHost : public platform::ScriptHost {
     record("screenshot " + file);
     return !screenshotsFail;
   }
+  void traceLines() override { record("lines"); }
   bool quitRequested() const override {
     return quitAfterCalls >= 0 && static_cast<int>(calls.size()) >= quitAfterCalls;
   }
@@ -64,7 +65,8 @@ TEST(Script, RunsEachCommandInOrder) {
       "cancel\n"
       "tap 300 400\n"
       "  tap start   \n"
-      "screenshot out/title.png\n");
+      "screenshot out/title.png\n"
+      "lines\n");
   ASSERT_EQ(script.errorLine, 0) << script.error;
   std::ostringstream errors;
   EXPECT_EQ(platform::runScript(script, host, errors), 0);
@@ -79,7 +81,8 @@ TEST(Script, RunsEachCommandInOrder) {
                                              "release 300 400",
                                              "press 400 1100",
                                              "release 400 1100",
-                                             "screenshot out/title.png"};
+                                             "screenshot out/title.png",
+                                             "lines"};
   EXPECT_EQ(host.calls, expected);
 }
 
@@ -103,6 +106,7 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"screenshot\n", 1},
       {"screenshot shot.jpg\n", 1},
       {"cancel 1 2\n", 1},
+      {"lines all\n", 1},
       {"# fine\n\njump 1 2\n", 3},
       // Past the caps, or numbers that would overflow on the way to the clock or a touch.
       {"wait 99999999999999\n", 1},

@@ -56,6 +56,7 @@ StageSummary summarize(const Stage& stage) {
     if (!text || text->text().empty() || hiddenLater(drawn, i)) continue;
     texts.push_back(text);
     summary.texts.push_back(text->text());
+    summary.lines.emplace_back(text->name().empty() ? "-" : text->name(), text->lines());
   }
 
   for (const Drawn& d : drawn) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/stage.h"
@@ -22,6 +23,8 @@ struct TouchTarget {
 // a target whose centre some other object would take.
 struct StageSummary {
   std::vector<std::string> texts;
+  // Each of those texts' name ("-" for none) and its lines as laid out.
+  std::vector<std::pair<std::string, std::vector<std::string>>> lines;
   std::vector<TouchTarget> targets;
 };
 

@@ -36,9 +36,12 @@ struct ScriptTapName {
 struct ScriptScreenshot {
   std::string file;
 };
+// Traces each shown text's lines as the layout broke them, to compare one platform's text
+// with another's.
+struct ScriptLines {};
 
 using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptCancel,
-                                  ScriptTap, ScriptTapName, ScriptScreenshot>;
+                                  ScriptTap, ScriptTapName, ScriptScreenshot, ScriptLines>;
 
 struct ScriptLine {
   int number;
@@ -80,6 +83,8 @@ class ScriptHost {
   // Centre of the topmost shown object of that name; false if there is none.
   virtual bool centreOf(const std::string& name, Point& centre) const = 0;
   virtual bool screenshot(const std::string& file) = 0;
+  // `lines NAME "LINE\nLINE"` in the trace for each text shown, in drawing order.
+  virtual void traceLines() {}
   // The game asked to end (e.g. Escape); the script stops there.
   virtual bool quitRequested() const = 0;
 };
