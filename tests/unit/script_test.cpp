@@ -37,6 +37,10 @@ class RecordingHost : public platform::ScriptHost {
     record("screenshot " + file);
     return !screenshotsFail;
   }
+  bool contrast(const std::string& file) override {
+    record("contrast " + file);
+    return !screenshotsFail;
+  }
   void traceLines() override { record("lines"); }
   bool quitRequested() const override {
     return quitAfterCalls >= 0 && static_cast<int>(calls.size()) >= quitAfterCalls;
@@ -66,6 +70,7 @@ TEST(Script, RunsEachCommandInOrder) {
       "tap 300 400\n"
       "  tap start   \n"
       "screenshot out/title.png\n"
+      "contrast out/title.tsv\n"
       "lines\n");
   ASSERT_EQ(script.errorLine, 0) << script.error;
   std::ostringstream errors;
@@ -82,6 +87,7 @@ TEST(Script, RunsEachCommandInOrder) {
                                              "press 400 1100",
                                              "release 400 1100",
                                              "screenshot out/title.png",
+                                             "contrast out/title.tsv",
                                              "lines"};
   EXPECT_EQ(host.calls, expected);
 }
@@ -105,6 +111,8 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"tap a b c\n", 1},
       {"screenshot\n", 1},
       {"screenshot shot.jpg\n", 1},
+      {"contrast\n", 1},
+      {"contrast a.tsv b.tsv\n", 1},
       {"cancel 1 2\n", 1},
       {"lines all\n", 1},
       {"# fine\n\njump 1 2\n", 3},

@@ -7,7 +7,6 @@ Usage: browser_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
 import base64
 import json
-import math
 import os
 import sys
 import time
@@ -19,6 +18,12 @@ from web_server import WebServer  # noqa: E402
 PHONE = (412, 915)
 DESKTOP = (1280, 800)
 START_TIMEOUT = 60  # seconds for the page to load and the game to start
+# What a first launch stores in each of the boxes skips, removes and hints, as the console
+# shows it: the program's rule, stated for these tests in one fixture.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
+                       "first_launch.json"), encoding="utf-8") as fixture:
+    DEFAULT = str(json.load(fixture)["storedCounterDefault"])
+FIRST_LAUNCH = ["nil", "nil", "nil", DEFAULT, DEFAULT, DEFAULT]
 
 
 class Failure(Exception):
@@ -133,16 +138,42 @@ def events(trace):
 
 
 def content_to_page(page, x, y):
-    """Content units to page pixels. The game lays its content out for the canvas it starts
-    in (800 x 1200 units, grown along the longer side) and fits it in, centred."""
-    rect = json.loads(page.call("Runtime.evaluate", returnByValue=True, expression=(
-        "JSON.stringify(Module.canvas.getBoundingClientRect())"))["result"]["value"])
+    """Content units to page pixels, by the page's own display rule (held to the engine's by
+    display_rule): the content laid out for the canvas's pixels, fitted into it, centred."""
+    rect, area = page.call("Runtime.evaluate", returnByValue=True, expression=(
+        "[Module.canvas.getBoundingClientRect().toJSON(),"
+        " AssetLoader.display(Module.canvas.width, Module.canvas.height)]"))["result"]["value"]
     w, h = rect["width"], rect["height"]
-    cw = 800 if 2 * h > 3 * w else math.ceil(1200 * w / h)
-    ch = 1200 if 2 * h < 3 * w else math.ceil(800 * h / w)
+    cw, ch = area["width"], area["height"]
     scale = min(w / cw, h / ch)
     return (rect["left"] + (w - cw * scale) / 2 + x * scale,
             rect["top"] + (h - ch * scale) / 2 + y * scale)
+
+
+def display_rule(chromium, base, source):
+    """The page works out the display configuration before the code arrives, to fetch images
+    of the scale the game will take: its rule gives every screen of the table the engine is
+    held to (tests/fixtures/display/screens.json) the same content area, scale and image set,
+    and on a phone of a fractional pixel ratio it foresees the canvas's pixels the game gets."""
+    table = json.load(open(os.path.join(source, "tests", "fixtures", "display", "screens.json")))
+    page = open_page(chromium, PHONE, touch=True)
+    page.call("Emulation.setDeviceMetricsOverride", width=PHONE[0], height=PHONE[1],
+              deviceScaleFactor=2.625, mobile=True)
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
+    evaluate = lambda expression: page.call("Runtime.evaluate", returnByValue=True,
+                                            expression=expression)["result"]["value"]
+    for row in table["screens"]:
+        got = evaluate("AssetLoader.display(%d, %d)" % tuple(row["screen"]))
+        check([got["width"], got["height"]] == row["content"] and
+              abs(got["scale"] - row["scale"]) < 1e-5 and got["hiRes"] == row["hiRes"],
+              f"the page's display rule gives {row['screen']} {got}, the table {row}")
+    canvas = evaluate("[Module.canvas.width, Module.canvas.height]")
+    check(evaluate("AssetLoader.pixels") == canvas,
+          f"the page foresaw {evaluate('AssetLoader.pixels')} pixels, the game got {canvas}")
+    hi = evaluate("AssetLoader.display(Module.canvas.width, Module.canvas.height).hiRes")
+    check(evaluate("AssetLoader.scale") == ("2x" if hi else "1x"),
+          f"the page fetched {evaluate('AssetLoader.scale')} images for a canvas of {canvas}")
+    page.close()
 
 
 def touch(page, x, y):
@@ -215,7 +246,7 @@ def touches_and_counters(chromium, base, work, taps):
     load(page, base + "index.html?trace", counters)
     page.pump(0.5)
     first = console_lines(page, "log")
-    check(first == ["nil", "nil", "nil", "50", "50", "50"], "first launch printed " + repr(first))
+    check(first == FIRST_LAUNCH, "first launch printed " + repr(first))
 
     # The saves must reach IndexedDB by themselves, before any reload.
     listing = """new Promise((done, fail) => {
@@ -277,7 +308,7 @@ def touches_and_counters(chromium, base, work, taps):
     page.wait_for(lambda _: counters(page), START_TIMEOUT, "the counters after a reload")
     page.pump(0.5)
     again = console_lines(page, "log")
-    check(again == ["50", "50", "50"], "after a reload the game printed " + repr(again))
+    check(again == [DEFAULT] * 3, "after a reload the game printed " + repr(again))
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     page.close()
 
@@ -495,6 +526,8 @@ def main():
         desktop = scripted_whole_game(chromium, base, work, DESKTOP)
         step("first launch, touches, reload")
         touches_and_counters(chromium, base, work, phone)
+        step("the display rule")
+        display_rule(chromium, base, source)
         step("the work ahead of question 1")
         work_ahead_of_question_one(chromium, base, phone)
         step("mouse, store link")
