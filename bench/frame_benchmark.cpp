@@ -10,7 +10,6 @@
 
 #include "app/config.h"
 #include "app/game_description.h"
-#include "content/question_params.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
 #include "platform/sdl/text/font_library.h"
@@ -22,10 +21,6 @@ namespace {
 
 using test_support::GameHarness;
 
-int rightAnswer(int question) {
-  return content::questionParams(question).rightAnswer;
-}
-
 void toQuestion(GameHarness& game) {
   game.advance(100);
   game.tap("start");
@@ -34,7 +29,7 @@ void toQuestion(GameHarness& game) {
 
 void toResult(GameHarness& game, int slideMs) {
   toQuestion(game);
-  game.tap("answer" + std::to_string(rightAnswer(1)));
+  game.tap("answer" + std::to_string(game.ctx().game.question(1).rightAnswer));
   game.advance(slideMs);
 }
 
@@ -46,7 +41,7 @@ const std::map<std::string, std::function<void(GameHarness&)>>& screens() {
       {"wrongAnswer",
        [](GameHarness& g) {
          toQuestion(g);
-         g.tap("answer" + std::to_string(rightAnswer(1) % 4 + 1));
+         g.tap("answer" + std::to_string(g.ctx().game.question(1).rightAnswer % 4 + 1));
          g.advance(100);
        }},
       {"resultPraise", [](GameHarness& g) { toResult(g, 1100); }},

@@ -18,6 +18,7 @@ Usage: package.py BUILD_DIR SOURCE_DIR FONT=TEXTS..."""
 
 import concurrent.futures
 import hashlib
+import html
 import io
 import json
 import os
@@ -33,7 +34,7 @@ from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 
 # The screens' first images: the same list as the game's description.
 TITLE_IMAGES = {"startPage", "title", "tavin5", "start", "review-button"}
-TITLE_FILES = {"settings.json", "questions.json", "click.mp3", "cheers.mp3"}
+TITLE_FILES = {"game.json", "settings.json", "questions.json", "click.mp3", "cheers.mp3"}
 HI_RES_FRACTION = (3, 4)
 # Lossy quality by scale: the plain set is seen on coarser screens, where less shows.
 WEBP_QUALITY = {(1, 1): "60", HI_RES_FRACTION: "75"}
@@ -276,7 +277,11 @@ def write_page(out, build, source, manifest):
     tag = '<script src="page.js"></script>'
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)
-    page = page.replace(tag, f'<script src="{bundle["url"]}"></script>').encode()
+    page = page.replace(tag, f'<script src="{bundle["url"]}"></script>')
+    # The tab's title before the code runs; the game's window title then takes it over.
+    name = json.load(open(os.path.join(source, "assets", "game.json"), encoding="utf-8"))["name"]
+    page = re.sub(r"<title>[^<]*</title>", lambda _: f"<title>{html.escape(name)}</title>", page,
+                  count=1).encode()
     write_atomically(os.path.join(build, "index.html"), page)
     write_atomically(os.path.join(build, "index.html.br"), brotli.compress(page, quality=11))
     return bundle["url"]

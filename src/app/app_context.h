@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/settings.h"
 #include "app/store_links.h"
+#include "content/game_file.h"
 #include "content/question_bank.h"
 #include "platform/engine.h"
 
@@ -28,10 +29,11 @@ struct AdNetworks {
 
 // What start-up publishes for every scene; it lives for the whole run.
 struct AppContext {
-  AppContext(platform::Engine& engine, platform::Services& services, Settings settings,
-             content::QuestionBank bank)
+  AppContext(platform::Engine& engine, platform::Services& services, content::GameFile game,
+             Settings settings, content::QuestionBank bank)
       : engine(engine),
         services(services),
+        game(std::move(game)),
         settings(std::move(settings)),
         question_t(std::move(bank)),
         storeLinks(makeStoreLinks(this->settings)),
@@ -40,6 +42,7 @@ struct AppContext {
 
   platform::Engine& engine;
   platform::Services& services;
+  const content::GameFile game;  // the folder's name, save folder and per-question table
   const Settings settings;
 
   int w = 0;

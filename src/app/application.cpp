@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/game_check.h"
 #include "app/game_description.h"
 #include "app/stored_counters.h"
 #include "content/bank_error.h"
@@ -30,6 +31,16 @@ int refuseToStart(std::ostream& errors, const std::exception& e) {
 
 }  // namespace
 
+std::optional<content::GameFile> Application::loadGame(const std::filesystem::path& assets,
+                                                       std::ostream& errors) {
+  try {
+    return content::GameFile::load(assets / content::kGameFileName);
+  } catch (const content::BankError& e) {
+    refuseToStart(errors, e);
+    return std::nullopt;
+  }
+}
+
 int Application::start(platform::Engine& engine, platform::Services& services,
                        const platform::LaunchOptions& options, std::ostream& errors) {
   const std::filesystem::path assets = options.assets.value_or("assets");
@@ -42,8 +53,10 @@ int Application::start(platform::Engine& engine, platform::Services& services,
     services.system.hideStatusBar();
     services.system.setImmersiveSticky();
     engine.trace.write("bank.load", bankFile.filename().string());
-    context_ = std::make_unique<AppContext>(engine, services, std::move(settings),
-                                            content::QuestionBank::load(bankFile));
+    context_ =
+        std::make_unique<AppContext>(engine, services, std::move(*game_), std::move(settings),
+                                     content::QuestionBank::load(bankFile));
+    game_.reset();
   } catch (const SettingsError& e) {
     return refuseToStart(errors, e);
   } catch (const content::BankError& e) {
@@ -58,9 +71,8 @@ int Application::start(platform::Engine& engine, platform::Services& services,
   ctx.ads.interstitialTwo = services.adNetwork(kInterstitialTwo);
   ctx.ads.interstitialOne = services.adNetwork(kInterstitialOne);
 
-  // SDL2 has one scale mode for both directions, so magnification cannot be "nearest" while
-  // minification is "linear"; linear serves both and keeps scaled art smooth.
-  engine.stage.setImageFilter(platform::ImageFilter::Linear);
+  engine.stage.setImageFilters({.magnification = platform::ImageFilter::Nearest,
+                                .minification = platform::ImageFilter::Linear});
 
   loadStoredCounters(services.boxes, services.system, ctx.state);
 
@@ -71,6 +83,14 @@ int Application::start(platform::Engine& engine, platform::Services& services,
 
   const std::string first = registrar_(ctx);
   engine.scenes.request(first);
+
+  // A text that does not fit is the writer's to mend, not a reason to refuse the game; it is
+  // measured with the real faces once the player has the title, off the launch's path.
+  engine.stage.afterFirstFrame([&ctx, &errors, bank = bankFile.string()] {
+    for (const auto& line : bankWarnings(ctx.question_t, ctx.game, ctx.stage().metrics(), bank)) {
+      errors << gameDescription().command << ": warning: " << line << '\n';
+    }
+  });
   return 0;
 }
 

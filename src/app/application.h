@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 #include "app/app_context.h"
 #include "platform/run/launch_options.h"
@@ -16,10 +19,19 @@ class Application {
   // context exists, before the first request.
   using SceneRegistrar = std::function<std::string(AppContext&)>;
 
-  explicit Application(SceneRegistrar registrar) : registrar_(std::move(registrar)) {}
+  // The game file is read before the window opens, since it names the window and the data
+  // folder: see loadGame.
+  Application(SceneRegistrar registrar, content::GameFile game)
+      : registrar_(std::move(registrar)), game_(std::move(game)) {}
+
+  // The game folder's game.json, or one line on `errors` naming the file and the field.
+  static std::optional<content::GameFile> loadGame(const std::filesystem::path& assets,
+                                                   std::ostream& errors);
 
   // 0 when the title has been requested; 2 when the settings or the question bank are bad
-  // (one line on `errors` naming the file and the field).
+  // (one line on `errors` naming the file and the field). Once the first frame is drawn, a
+  // warning line on `errors` for each bank text that does not fit its place: `errors` must
+  // last as long as the run.
   int start(platform::Engine& engine, platform::Services& services,
             const platform::LaunchOptions& options, std::ostream& errors);
 
@@ -30,6 +42,7 @@ class Application {
 
  private:
   SceneRegistrar registrar_;
+  std::optional<content::GameFile> game_;  // moved into the context at start
   std::unique_ptr<AppContext> context_;
 };
 

@@ -1,16 +1,15 @@
 #include "app/game_description.h"
 
 #include "app/app_context.h"
-#include "content/question_params.h"
 
 namespace app {
 
 platform::GameDescription gameDescription() {
   return {
       .command = "tavin-trivia",
-      .title = "Tavin Trivia",
-      .organisation = "Tavin",
-      .appName = "TavinTrivia",
+      .title = "",
+      .organisation = "",
+      .appName = "",
       .shownAdNetwork = kVideoNetwork,
       .placeholderFont = "arial",
       // Comic Neue Bold has the felt-tip look; Liberation Sans keeps Arial's metrics, so
@@ -22,9 +21,18 @@ platform::GameDescription gameDescription() {
       .reservedChannels = 17,
       // The title's images (src/scenes/start_scene.cpp), bottom first.
       .firstImages = {"startPage.png", "title.png", "tavin5.jpg", "start.png", "review-button.png"},
-      // Question 1's (src/scenes/question_scene.cpp, hint_control.cpp).
-      .nextImages = {"env1.jpg", content::questionParams(1).photo, "template.png", "hints.png"},
+      // Question 1's (src/scenes/question_scene.cpp, hint_control.cpp); its photo is the folder's.
+      .nextImages = {"env1.jpg", "template.png", "hints.png"},
   };
+}
+
+platform::GameDescription gameDescription(const content::GameFile& game) {
+  platform::GameDescription description = gameDescription();
+  description.title = game.name;
+  description.organisation = game.saveMaker();
+  description.appName = game.saveName();
+  description.nextImages.insert(description.nextImages.begin() + 1, game.question(1).photo);
+  return description;
 }
 
 }  // namespace app

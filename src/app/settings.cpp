@@ -3,11 +3,10 @@
 #include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <set>
 #include <system_error>
 
 #include "platform/files/bounded_read.h"
+#include "platform/files/json_keys.h"
 #include "platform/files/json_text.h"
 
 namespace app {
@@ -99,32 +98,21 @@ std::string quoted(const std::string& key) {
   throw SettingsError(source + ": field " + quoted(key) + ": " + problem);
 }
 
-// Parses the text, remembering the first top-level key given twice: the parser would keep only
-// the last one and hide the other.
 nlohmann::json parse(const std::string& text, const std::string& source) {
-  std::set<std::string> seen;
-  std::optional<std::string> repeated;
-  const auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& key) {
-    if (event == nlohmann::json::parse_event_t::key && depth == 1 && !repeated &&
-        !seen.insert(key.get<std::string>()).second) {
-      repeated = key.get<std::string>();
-    }
-    return true;
-  };
   // The parser would stop at a NUL as if the file ended there and accept what came before.
   if (const auto fault = platform::checkJsonText(text)) {
     throw SettingsError(source + ": not valid JSON (" + platform::describe(fault->problem) + ")");
   }
-  nlohmann::json parsed;
+  platform::ParsedJson parsed;
   try {
-    parsed = nlohmann::json::parse(text, noteKeys);
+    parsed = platform::parseNotingRepeatedKeys(text, 1, /*allowExceptions=*/true);
   } catch (const nlohmann::json::exception&) {
     // The parser's own message may quote the text, so it is not passed on.
     throw SettingsError(source + ": not valid JSON");
   }
-  if (!parsed.is_object()) throw SettingsError(source + ": not a JSON object");
-  if (repeated) fieldError(source, *repeated, "appears more than once");
-  return parsed;
+  if (!parsed.value.is_object()) throw SettingsError(source + ": not a JSON object");
+  if (parsed.repeatedKey) fieldError(source, *parsed.repeatedKey, "appears more than once");
+  return std::move(parsed.value);
 }
 
 void rejectUnknown(const nlohmann::json& object, const std::string& source) {

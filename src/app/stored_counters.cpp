@@ -52,7 +52,13 @@ void loadStoredCounters(platform::BoxStore& store, platform::SystemServices& con
   for (const auto counter : kCounters) {
     StoredCounter& c = state.*counter;
     if (c.value()) continue;
-    c.store(kCounterDefault);
+    // A box that could not be read may hold a count the player has earned: the default is
+    // only played on, and the box is written again at the counter's next store.
+    if (c.box()->unread()) {
+      c.setInMemory(kCounterDefault);
+    } else {
+      c.store(kCounterDefault);
+    }
     console.print(consoleText(c.value()));
   }
 }

@@ -10,7 +10,8 @@ namespace app {
 inline constexpr int kCounterDefault = 50;
 
 // Loads the boxes "skips", "removes" and "hints" into the state's counters and prints each
-// value (or "nil"), then stores the default in every absent one and prints it.
+// value (or "nil"), then stores the default in every absent one and prints it; a box the store
+// could not read takes the default in memory only.
 void loadStoredCounters(platform::BoxStore& store, platform::SystemServices& console,
                         GameState& state);
 

@@ -1,23 +1,23 @@
 #include "content/bank_file.h"
 
 #include <cstdint>
-#include <optional>
-#include <set>
 #include <string>
 #include <system_error>
 
 #include "content/bank_error.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/json_keys.h"
 #include "platform/files/json_text.h"
 
 namespace content {
 namespace {
 
-std::string readAll(const std::filesystem::path& file) {
+std::string readAll(const std::filesystem::path& file, std::size_t maxBytes,
+                    const std::string& kind) {
   const std::string source = file.string();
-  platform::BoundedRead read = platform::readBoundedFile(file, kMaxBankBytes);
+  platform::BoundedRead read = platform::readBoundedFile(file, maxBytes);
   if (read.problem == platform::ReadProblem::tooLarge) {
-    throw BankError(source + ": too large to be a question bank");
+    throw BankError(source + ": too large to be " + kind);
   }
   if (read.problem != platform::ReadProblem::none) throw BankError(source + ": cannot be read");
   return std::move(read.bytes);
@@ -41,37 +41,36 @@ std::string position(const std::string& text, std::size_t byte) {
 
 }  // namespace
 
+std::string quotedKey(const std::string& key) {
+  return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json readBankFile(const std::filesystem::path& file) {
+  return readContentFile(file, kMaxBankBytes, "a question bank");
+}
+
+nlohmann::json readContentFile(const std::filesystem::path& file, std::size_t maxBytes,
+                               const std::string& kind) {
   const std::string source = file.string();
-  const std::string text = readAll(file);
-  std::set<std::string> seen;
-  std::optional<std::string> repeated;
-  const auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& key) {
-    if (event == nlohmann::json::parse_event_t::key && depth == 1 && !repeated) {
-      if (!seen.insert(key.get<std::string>()).second) repeated = key.get<std::string>();
-    }
-    return true;
-  };
+  const std::string text = readAll(file, maxBytes, kind);
   // The parser would stop at a NUL as if the file ended there and accept what came before.
   if (const auto fault = platform::checkJsonText(text)) {
     throw BankError(source + ": not valid JSON (" + position(text, fault->byte + 1) + ": " +
                     platform::describe(fault->problem) + ")");
   }
-  nlohmann::json parsed;
+  platform::ParsedJson parsed;
   try {
-    parsed = nlohmann::json::parse(text, noteKeys);
+    parsed = platform::parseNotingRepeatedKeys(text, 1, /*allowExceptions=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     throw BankError(source + ": not valid JSON (" + position(text, e.byte) + ")");
   } catch (const nlohmann::json::exception&) {
     throw BankError(source + ": not valid JSON");
   }
-  if (repeated) {
-    throw BankError(
-        source + ": key " +
-        nlohmann::json(*repeated).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-        ": appears more than once");
+  if (parsed.repeatedKey) {
+    throw BankError(source + ": key " + quotedKey(*parsed.repeatedKey) +
+                    ": appears more than once");
   }
-  return parsed;
+  return std::move(parsed.value);
 }
 
 }  // namespace content

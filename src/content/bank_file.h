@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace content {
 
@@ -13,5 +14,14 @@ inline constexpr std::size_t kMaxBankBytes = 1 << 20;
 // than any bank, is not valid JSON (with the line and column) or repeats a
 // top-level key (which a plain parse would silently let the last copy win).
 nlohmann::json readBankFile(const std::filesystem::path& file);
+
+// The same reading for any of the game folder's JSON files: `kind` names what the file should
+// be in the too-large message ("a question bank").
+nlohmann::json readContentFile(const std::filesystem::path& file, std::size_t maxBytes,
+                               const std::string& kind);
+
+// A key or field name as it can safely appear in a one-line message: quoted, escaped, broken
+// UTF-8 replaced, so even a key with a line break in it keeps the message one line.
+std::string quotedKey(const std::string& key);
 
 }  // namespace content

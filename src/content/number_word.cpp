@@ -13,17 +13,17 @@ constexpr std::array<std::string_view, 20> kUnits = {
 
 constexpr std::array<std::string_view, 6> kTens = {"", "", "twenty", "thirty", "forty", "fifty"};
 
-void requireQuestion(int n) {
+}  // namespace
+
+void requireQuestionNumber(int n) {
   if (n < 1 || n > kQuestionCount) {
     throw std::out_of_range("question number " + std::to_string(n) + " is outside 1.." +
                             std::to_string(kQuestionCount));
   }
 }
 
-}  // namespace
-
 std::string numberWord(int n) {
-  requireQuestion(n);
+  requireQuestionNumber(n);
   if (n <= 20) return std::string(kUnits[n - 1]);
   std::string word(kTens[n / 10]);
   if (n % 10 != 0) {

@@ -9,6 +9,10 @@ namespace content {
 inline constexpr int kQuestionCount = 50;
 inline constexpr int kAnswersPerQuestion = 4;
 
+// Throws std::out_of_range, naming n, outside 1..kQuestionCount: the one check of a question
+// number that every table and name keyed by it shares.
+void requireQuestionNumber(int n);
+
 // The English word for n in lower case, joined with "_" above twenty ("twenty_one").
 // Throws std::out_of_range outside 1..kQuestionCount.
 std::string numberWord(int n);

@@ -12,14 +12,9 @@
 namespace content {
 namespace {
 
-// Quoted and escaped, so even a stray key with a line break in it keeps the message one line.
-std::string quoted(const std::string& key) {
-  return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 [[noreturn]] void fail(const std::string& source, const std::string& key,
                        const std::string& problem) {
-  throw BankError(source + ": key " + quoted(key) + ": " + problem);
+  throw BankError(source + ": key " + quotedKey(key) + ": " + problem);
 }
 
 bool isBlank(const std::string& text) {
@@ -75,7 +70,7 @@ QuestionBank::QuestionBank(std::map<std::string, std::string> texts) : texts_(st
 
 const std::string& QuestionBank::text(const std::string& key) const {
   const auto it = texts_.find(key);
-  if (it == texts_.end()) throw std::out_of_range("the question bank has no key " + quoted(key));
+  if (it == texts_.end()) throw std::out_of_range("the question bank has no key " + quotedKey(key));
   return it->second;
 }
 

@@ -7,18 +7,21 @@
 
 namespace content {
 
-// What differs from one question scene to the next, apart from its texts.
+// What differs from one question scene to the next, apart from its texts: one row of the game
+// folder's per-question table (game_file.h).
 struct QuestionParams {
-  int number;                          // 1..kQuestionCount
-  int rightAnswer;                     // 1..4, answer 1 at the top
-  std::string photo;                   // image file in the asset folder
-  bool dropsTitleAtEntry;              // the title screen is dropped from memory as this starts
-  bool dropsResultAtEntry;             // the same for the result screen
-  bool preloadsAdverts;                // only the first question warms up the ad network
-  std::array<int, 4> answerFontSizes;  // per answer button, top first
+  int number = 0;                        // 1..kQuestionCount
+  int rightAnswer = 0;                   // 1..4, answer 1 at the top
+  std::string photo;                     // image file in the asset folder
+  bool dropsTitleAtEntry = false;        // the title screen is dropped from memory as this starts
+  bool dropsResultAtEntry = false;       // the same for the result screen
+  bool preloadsAdverts = false;          // the question that warms up the ad network
+  std::array<int, 4> answerFontSizes{};  // per answer button, top first
+
+  bool operator==(const QuestionParams&) const = default;
 };
 
-// Throws std::out_of_range outside 1..kQuestionCount.
-const QuestionParams& questionParams(int n);
+// The answers' size when the game file names none for a question.
+inline constexpr int kAnswerFontSize = 50;
 
 }  // namespace content

@@ -3,10 +3,7 @@
 #include "content/combining_marks.h"
 
 namespace content {
-namespace {
 
-// Decodes the code point at text[i] and moves i past it; a byte that does not start a whole
-// UTF-8 sequence is taken as a character of its own.
 char32_t nextCodePoint(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
@@ -30,8 +27,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
   i += length;
   return c;
 }
-
-}  // namespace
 
 std::optional<std::string> capBroken(std::string_view text, std::size_t maxLength) {
   std::size_t length = 0;

@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxWordLength = 40;
 // Enough for any language's stacked diacritics (Vietnamese stacks two).
 inline constexpr std::size_t kMaxMarksInARow = 4;
 
+// Decodes the code point at text[i] and moves i past it; a byte that does not start a whole
+// UTF-8 sequence is taken as a character of its own.
+char32_t nextCodePoint(std::string_view text, std::size_t& i);
+
 // The first cap the text breaks, as the end of a one-line message; none when it keeps them all.
 // Bytes that are not UTF-8 count as one character each.
 std::optional<std::string> capBroken(std::string_view text, std::size_t maxLength);

@@ -6,6 +6,7 @@
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 #include "scenes/text_outline.h"
+#include "scenes/touch_size.h"
 
 namespace scenes {
 
@@ -143,6 +144,7 @@ void FinalPanels::buildRewardGroup() {
       "review-button.png", Size{420, 100},
       [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });
   review->setName("reviewButton");
+  review->setMinTouchHeight(kMinTouchHeight);
   review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
   addLabelledButton(*panel, "No", Size{200, 75}, {"No", 35, platform::kRed}, h - 130,
                     &FinalPanels::restart_game);
@@ -154,6 +156,7 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
       "template.png", size,
       [self = shared_from_this(), handler](const TouchEvent& e) { ((*self).*handler)(e); });
   button->setName(name);
+  button->setMinTouchHeight(kMinTouchHeight);
   button->setPosition(ctx_.w / 2.0, y);
 
   auto text = panel.addText(TextOptions{.text = label.text,
@@ -170,7 +173,7 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
     TouchEvent passed = e;
     passed.target = button.get();
     if (e.phase == TouchPhase::Cancelled && button->isShown() &&
-        button->contentBounds().contains(e.position))
+        button->touchBounds().contains(e.position))
       passed.phase = TouchPhase::Ended;
     button->handleTouch(passed);
   });

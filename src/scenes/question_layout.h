@@ -1,17 +1,17 @@
 #pragma once
 
+#include "content/text_room.h"
 #include "platform/display/geometry.h"
 
 namespace scenes {
 
 // The question screen's face, sizes and colours, in content units.
-inline constexpr const char* kQuestionFont = "marker felt";
-inline constexpr double kQuestionTextSize = 70;
+inline constexpr const char* kQuestionFont = content::kBankFont;
+inline constexpr double kQuestionTextSize = content::kQuestionTextSize;
 inline constexpr double kLevelTextSize = 30;
 inline constexpr double kWrongTextSize = 95;
-inline constexpr double kHintTextSize = 40;
-inline constexpr double kQuestionWrapWidth = 800;
-inline constexpr platform::Size kAnswerButtonSize{700, 100};
+inline constexpr double kHintTextSize = content::kHintTextSize;
+inline constexpr platform::Size kAnswerButtonSize{content::kAnswerButtonWidth, 100};
 // Top edges of answers 1 to 4, measured up from the bottom of the content area.
 inline constexpr double kAnswerTopsFromBottom[4] = {750, 600, 450, 300};
 inline constexpr double kHintButtonSize = 100;

@@ -48,7 +48,7 @@ void QuestionScene::enter(platform::Group& view) {
   view.addText({.text = ctx_.question_t.question(params_.number),
                 .font = kQuestionFont,
                 .size = kQuestionTextSize,
-                .wrapWidth = kQuestionWrapWidth,
+                .wrapWidth = content::textWidthFor(w),
                 .position = {w / 2, h / 6},
                 .outline = darkOutline(kQuestionTextSize),
                 .name = "question"});

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@ inline constexpr const char* kResultScene = "next";
 
 // "ques1" … "ques50"; std::out_of_range outside 1..kQuestionCount.
 inline std::string questionScene(int n) {
-  if (n < 1 || n > kQuestionCount) throw std::out_of_range("no question " + std::to_string(n));
+  content::requireQuestionNumber(n);
   return "ques" + std::to_string(n);
 }
 

@@ -1,11 +1,15 @@
 #include "scenes/start_scene.h"
 
-#include "app/stored_counters.h"
 #include "scenes/full_screen_picture.h"
 #include "scenes/press_growth.h"
 #include "scenes/scene_names.h"
+#include "scenes/touch_size.h"
 
 namespace scenes {
+
+// Every game's stock of hints. Equal to the first launch's default today, but a rule of its
+// own: changing what a first launch stores does not change what each game starts with.
+constexpr int kHintsPerGame = 50;
 
 using platform::Size;
 using platform::TouchEvent;
@@ -15,9 +19,8 @@ void StartScene::load() {
   app::GameState& state = ctx_.state;
   state.numberCorrect = 0;
   state.isCorrect = true;
-  // A first launch's stock, in memory only: the stored box keeps the count left by the last
-  // hint spent.
-  state.Hints.setInMemory(app::kCounterDefault);
+  // In memory only: the stored box keeps the count left by the last hint spent.
+  state.Hints.setInMemory(kHintsPerGame);
 }
 
 void StartScene::create(platform::Group& view) {
@@ -40,6 +43,7 @@ void StartScene::enter(platform::Group& view) {
   auto review = view.addImageButton("review-button.png", Size{350, 70},
                                     [this](const TouchEvent& e) { reviewGame(e); });
   review->setName("reviewButton");
+  review->setMinTouchHeight(kMinTouchHeight);
   review->setPosition(w / 2, h - 120);
 }
 

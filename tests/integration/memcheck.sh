@@ -37,6 +37,10 @@ valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak
   --show-leak-kinds=definite --track-origins=yes --log-file="$WORK/memcheck.log" \
   "$GAME" --script "$WORK/game.script" --trace "$WORK/game.trace" --data-dir "$WORK/data" \
   >"$WORK/game.out" 2>"$WORK/game.err" || status=$?
+# 99 is memcheck's own verdict; any other failure is the game's, which says why on stderr.
+if [ "$status" != 0 ] && [ "$status" != 99 ] && [ -s "$WORK/game.err" ]; then
+  fail "the game failed under memcheck (exit status $status): $(tail -3 "$WORK/game.err")"
+fi
 [ "$status" = 0 ] || fail "exit status $status under memcheck; see $WORK/memcheck.log:
 $(grep -E -A12 'Invalid|uninitialised|definitely lost in|ERROR SUMMARY' "$WORK/memcheck.log" | head -60)"
 grep -q 'ERROR SUMMARY: 0 errors' "$WORK/memcheck.log" || fail "memcheck gave no clean summary"

@@ -1,77 +1,74 @@
+// The fit check with the real faces: the Tavin bank fits, and each kind of misfit is named by
+// its key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
-#include "app/game_description.h"
+#include "content/bank_file.h"
+#include "content/fit_check.h"
 #include "content/number_word.h"
-#include "content/question_bank.h"
-#include "content/question_params.h"
-#include "platform/display/text_layout.h"
-#include "platform/sdl/text/font_library.h"
+#include "content/text_room.h"
+#include "support/game_fonts.h"
 
 namespace content {
 namespace {
 
-// The questions' face, and the room each text gets on screen, in content units.
-constexpr const char* kFace = "marker felt";
-constexpr double kQuestionSize = 70;
-constexpr double kQuestionWrap = 800;  // the narrowest content width
-constexpr std::size_t kQuestionMaxLines = 4;
-constexpr double kAnswerButtonWidth = 700;
-constexpr double kHintSize = 40;
-constexpr double kHintWidth = 800;
+const std::filesystem::path kAssets = TAVIN_ASSET_DIR;
 
-class QuestionBankFit : public testing::Test {
+class QuestionBankFit : public test_support::WithGameFonts<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    fonts_ = new platform::sdl::FontLibrary(app::gameDescription().fonts);
-    bank_ = new QuestionBank(
-        QuestionBank::load(std::filesystem::path(TAVIN_ASSET_DIR) / "questions.json"));
-  }
-  static void TearDownTestSuite() {
-    delete bank_;
-    delete fonts_;
-    bank_ = nullptr;
-    fonts_ = nullptr;
-  }
   void SetUp() override {
     // Measuring a fallback face would say nothing about how the game looks.
-    ASSERT_FALSE(fonts_->fileFor(kFace).empty()) << "no installed face for " << kFace;
+    ASSERT_FALSE(fonts().fileFor(kBankFont).empty()) << "no installed face for " << kBankFont;
   }
-
-  static const platform::sdl::FontLibrary* fonts_;
-  static const QuestionBank* bank_;
+  static nlohmann::json tavinBank() { return readBankFile(kAssets / "questions.json"); }
+  static GameFile tavinGame() { return GameFile::load(kAssets / kGameFileName); }
 };
 
-const platform::sdl::FontLibrary* QuestionBankFit::fonts_ = nullptr;
-const QuestionBank* QuestionBankFit::bank_ = nullptr;
-
-TEST_F(QuestionBankFit, EveryQuestionWrapsToAtMostFourLines) {
-  for (int n = 1; n <= kQuestionCount; ++n) {
-    const auto layout =
-        platform::layOutText(*fonts_, kFace, kQuestionSize, bank_->question(n), kQuestionWrap);
-    EXPECT_LE(layout.lines.size(), kQuestionMaxLines) << "question " << n;
-    EXPECT_LE(layout.size.width, kQuestionWrap) << "question " << n << ": a word is too long";
+TEST_F(QuestionBankFit, EveryTavinTextFitsItsPlace) {
+  const auto bank = QuestionBank::fromJson(tavinBank(), "questions.json");
+  for (const Misfit& m : bankMisfits(bank, tavinGame(), fonts())) {
+    ADD_FAILURE() << m.key << ": " << m.problem;
   }
 }
 
-TEST_F(QuestionBankFit, EveryAnswerFitsItsButtonOnOneLine) {
-  for (int n = 1; n <= kQuestionCount; ++n) {
-    const auto& sizes = questionParams(n).answerFontSizes;
-    for (int k = 1; k <= kAnswersPerQuestion; ++k) {
-      const double width = fonts_->lineWidth(kFace, sizes[k - 1], bank_->answer(n, k));
-      EXPECT_GT(width, 0) << "question " << n << " answer " << k;
-      EXPECT_LE(width, kAnswerButtonWidth) << "question " << n << " answer " << k;
-    }
+// One text changed at a time; each is reported under its own key and no other.
+TEST_F(QuestionBankFit, NamesEachTextThatDoesNotFit) {
+  struct Case {
+    std::string key;
+    std::string text;
+    std::string problem;  // part of what is said
+  };
+  const Case cases[] = {
+      {"seven",
+       "Which of these long-forgotten tour buses did the whole band travel in when they crossed "
+       "the mountains for the winter festival?",
+       "lines at size 70 within 752 units, more than 3"},
+      {"seven", "Was it Supercalifragilisticexpialidocious?", "a word "},
+      {"seven_answer_2", "An answer that is far too long to fit on its button",
+       "units wide at size 50, more than the 660 of its button"},
+      {"seven_hint", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW...",
+       "units wide at size 40, more than the 752 of the screen"},
+      {"seven_answer_3", "Ice \xF0\x9F\xA7\x8A cream", "has no glyph for U+1F9CA"},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json j = tavinBank();
+    j[c.key] = c.text;
+    const auto misfits =
+        bankMisfits(QuestionBank::fromJson(j, "questions.json"), tavinGame(), fonts());
+    ASSERT_EQ(misfits.size(), 1u) << c.key << ": " << c.text;
+    EXPECT_EQ(misfits[0].key, c.key);
+    EXPECT_NE(misfits[0].problem.find(c.problem), std::string::npos) << misfits[0].problem;
   }
 }
 
-TEST_F(QuestionBankFit, EveryHintFitsOnOneLine) {
-  for (int n = 1; n <= kQuestionCount; ++n) {
-    const double width = fonts_->lineWidth(kFace, kHintSize, bank_->hint(n));
-    EXPECT_GT(width, 0) << "hint " << n;
-    EXPECT_LE(width, kHintWidth) << "hint " << n;
-  }
+// A joiner or a variation selector draws as nothing, so it needs no glyph.
+TEST_F(QuestionBankFit, FormatCharactersNeedNoGlyph) {
+  nlohmann::json j = tavinBank();
+  j["seven_answer_3"] = "Ice\xE2\x80\x8D cream\xEF\xB8\x8F";
+  EXPECT_TRUE(
+      bankMisfits(QuestionBank::fromJson(j, "questions.json"), tavinGame(), fonts()).empty());
 }
 
 }  // namespace

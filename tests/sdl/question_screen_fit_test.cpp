@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/game_description.h"
+#include "content/text_room.h"
 #include "platform/sdl/text/font_library.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
@@ -13,8 +14,6 @@
 namespace {
 
 using platform::Rect;
-
-constexpr double kAnswerButtonWidth = 700;
 
 class QuestionScreenFit : public test_support::WithGameFonts<::testing::TestWithParam<int>> {
  protected:
@@ -41,20 +40,23 @@ TEST_P(QuestionScreenFit, TextsFitTheirPlaces) {
 
   const double w = game->ctx().w;
   const Rect question = shown("question")->contentBounds();
-  EXPECT_LE(question.width, 800);
-  EXPECT_GE(question.x, 0);
+  // The screen's margin stays clear at both edges.
+  const double margin = content::kTextEdgeMargin;
+  EXPECT_GE(question.x, margin);
+  EXPECT_LE(question.x + question.width, w - margin);
   EXPECT_GE(question.y, 30) << "clear of the level label";
   const Rect firstAnswer = shown("answer1")->contentBounds();
   EXPECT_LT(question.y + question.height, firstAnswer.y);
 
   for (int k = 1; k <= 4; ++k) {
     const Rect text = shown("answer" + std::to_string(k) + "Text")->contentBounds();
-    EXPECT_LE(text.width, kAnswerButtonWidth - 20) << "answer " << k;
+    EXPECT_LE(text.width, content::kAnswerButtonWidth - 2 * content::kAnswerMargin)
+        << "answer " << k;
   }
 
   const Rect hint = shown("myTextHints")->contentBounds();
-  EXPECT_GE(hint.x, 0);
-  EXPECT_LE(hint.x + hint.width, w);
+  EXPECT_GE(hint.x, margin);
+  EXPECT_LE(hint.x + hint.width, w - margin);
   EXPECT_FALSE(overlaps(hint, question)) << "the hint covers the question";
   EXPECT_LT(hint.y + hint.height, firstAnswer.y);
 }

@@ -272,17 +272,37 @@ TEST_F(RuntimeTest, MissingScriptFileIsAnError) {
   EXPECT_EQ(starts, 0);
 }
 
-TEST_F(RuntimeTest, UnwritableTraceOrDataFolderIsAnError) {
-  std::ofstream(dir / "plain-file") << "x";
-  for (const bool badTrace : {true, false}) {
-    options.trace = ((badTrace ? dir / "no" / "such" : dir) / "trace.txt").string();
-    options.dataDir = ((badTrace ? dir : dir / "plain-file") / "data").string();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(runScript("wait 10\n"), 2);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find(badTrace ? "trace.txt" : "plain-file"), std::string::npos) << errors;
-  }
+// A trace that cannot be written ends the run before the game starts. A data folder that cannot
+// be made does not: the game plays with its boxes in memory, and each save says it failed.
+TEST_F(RuntimeTest, UnwritableTraceIsAnErrorAndAnUnusableDataFolderPlaysInMemory) {
+  options.trace = (dir / "no" / "such" / "trace.txt").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runScript("wait 10\n"), 2);
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("trace.txt"), std::string::npos) << errors;
   EXPECT_EQ(starts, 0);
+
+  std::ofstream(dir / "plain-file") << "x";
+  options.trace = (dir / "trace.txt").string();
+  options.dataDir = (dir / "plain-file" / "data").string();
+  bool saved = true;
+  onStart = [&](platform::Engine&, platform::Services& services) {
+    auto box = services.boxes.load("hints");
+    box->set("hints", 7);
+    saved = services.boxes.save(*box);
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runScript("wait 10\n"), 0);
+  errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("plain-file/data (Not a directory): the counters are kept in memory only"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("box store: hints: not saved: there is no folder for saved data"),
+            std::string::npos)
+      << errors;
+  EXPECT_FALSE(saved);
+  EXPECT_NE(readFile(dir / "trace.txt").find(" box.save-failed hints hints=7\n"),
+            std::string::npos);
 }
 
 }  // namespace

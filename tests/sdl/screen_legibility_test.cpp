@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -362,11 +363,15 @@ Rect litBox(const PixelImage& frame) {
 class PictureProportions : public test_support::WithGameFonts<::testing::TestWithParam<PixelSize>> {
  protected:
   void SetUp() override {
-    // Of its own: the screen shapes may run side by side.
+    // A fresh folder of its own: the screen shapes, and two whole runs of the suite, may run
+    // side by side.
     const PixelSize size = GetParam();
-    pictures_ = std::filesystem::path(testing::TempDir()) /
-                ("disc-pictures-" + std::to_string(size.width) + "x" + std::to_string(size.height));
-    std::filesystem::create_directories(pictures_);
+    std::string folder = (std::filesystem::path(testing::TempDir()) /
+                          ("disc-pictures-" + std::to_string(size.width) + "x" +
+                           std::to_string(size.height) + "-XXXXXX"))
+                             .string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder;
+    pictures_ = folder;
     ASSERT_TRUE(
         platform::sdl::savePng(discPicture(kPlainDiscWidth), pictures_ / "disc.png", std::cerr));
     ASSERT_TRUE(platform::sdl::savePng(discPicture(kDoubleDiscWidth), pictures_ / "disc@2x.png",

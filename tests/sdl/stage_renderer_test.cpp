@@ -329,16 +329,24 @@ TEST_F(StageRendererTest, ScreenshotToAnUnwritablePlaceFailsWithAMessage) {
 namespace {
 
 // A two-texel image, black then white, stretched over 400 content units: just left of the
-// middle, nearest sampling is still black while linear sampling is already grey.
+// middle, nearest sampling is still black while linear sampling is already grey. SDL2 has one
+// mode for both directions, so an image sampled nearest one way and linear the other (what
+// start-up asks for) is drawn linear, and only nearest both ways draws nearest.
 TEST_F(StageRendererTest, ImagesAreSampledWithTheirOwnFilter) {
+  using platform::ImageFilter;
   const platform::PixelSize window{800, 1200};
   const Point justLeftOfMiddle = pixel({400 - 40, 600}, window);
-  for (const auto& [filter, grey] :
-       {std::pair{platform::ImageFilter::Nearest, false}, {platform::ImageFilter::Linear, true}}) {
+  const std::pair<platform::ImageFilters, bool> cases[] = {
+      {{ImageFilter::Nearest, ImageFilter::Nearest}, false},
+      {{ImageFilter::Nearest, ImageFilter::Linear}, true},
+      {{ImageFilter::Linear, ImageFilter::Nearest}, true},
+      {{ImageFilter::Linear, ImageFilter::Linear}, true},
+  };
+  for (const auto& [filters, grey] : cases) {
     stage.scenes().removeChildren();
     auto image =
         add<platform::Image>(stage.scenes(), {400, 600}, "black-white.png", Size{400, 100});
-    image->setFilter(filter);
+    image->setFilters(filters);
     const Rgb got = render(window).at(static_cast<int>(justLeftOfMiddle.x),
                                       static_cast<int>(justLeftOfMiddle.y));
     EXPECT_EQ(got.r > 40 && got.r < 215, grey) << "red channel " << int{got.r};

@@ -80,7 +80,7 @@ def main():
     parser.add_argument("--work", default=None)
     args = parser.parse_args()
 
-    right = storm.right_answers(os.path.join(args.source_dir, "tests/fixtures/right_answers.txt"))
+    right = storm.right_answers(os.path.join(args.source_dir, "assets/game.json"))
     first = args.seed if args.seed is not None else int(time.time()) % 1_000_000
     runs = []  # (games, questions with a long storm)
     left = args.games

@@ -8,6 +8,7 @@ leaves the script running: the later taps then land on whatever screen is showin
 nothing in the game goes backwards, so the games still finish.
 """
 
+import json
 import math
 import random
 
@@ -39,12 +40,12 @@ class Layout:
                         self.yes, self.no, self.reward_no]
 
 
-def right_answers(answers_file):
-    """Right answers to questions 1 to 50, from tests/fixtures/right_answers.txt."""
-    lines = open(answers_file, encoding="utf-8").read().splitlines()
-    answers = [int(x) for line in lines if not line.startswith("#") for x in line.split()]
-    if len(answers) != 50 or not all(1 <= a <= 4 for a in answers):
-        raise ValueError(f"{answers_file}: not fifty answers from 1 to 4")
+def right_answers(game_file):
+    """Right answers to questions 1 to 50, from the game folder's game.json."""
+    answers = json.load(open(game_file, encoding="utf-8")).get("rightAnswers")
+    if not isinstance(answers, list) or len(answers) != 50 or \
+            not all(isinstance(a, int) and 1 <= a <= 4 for a in answers):
+        raise ValueError(f"{game_file}: not fifty right answers from 1 to 4")
     return answers
 
 

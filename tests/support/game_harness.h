@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -43,7 +44,9 @@ struct GameHarness {
 
   // Runs the start-up with the game's own assets; returns its status.
   int start(app::Application::SceneRegistrar registrar) {
-    application = std::make_unique<app::Application>(std::move(registrar));
+    application = std::make_unique<app::Application>(
+        std::move(registrar),
+        content::GameFile::load(std::filesystem::path(TAVIN_ASSET_DIR) / content::kGameFileName));
     platform::LaunchOptions options;
     options.assets = TAVIN_ASSET_DIR;
     return application->start(engine, services, options, errors);

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -12,23 +12,21 @@ namespace {
 constexpr int kQuestions = 50;
 
 std::array<int, kQuestions> readAnswers() {
-  const std::string path = TAVIN_FIXTURE_DIR "/right_answers.txt";
+  const std::string path = TAVIN_ASSET_DIR "/game.json";
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
-  std::array<int, kQuestions> answers{};
-  int count = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("#")) continue;
-    std::istringstream fields(line);
-    for (int answer; fields >> answer; ++count) {
-      if (count >= kQuestions || answer < 1 || answer > 4)
-        throw std::runtime_error(path + ": not fifty answers from 1 to 4");
-      answers[count] = answer;
-    }
-    if (!fields.eof()) throw std::runtime_error(path + ": not a number in \"" + line + "\"");
+  const auto answers =
+      nlohmann::json::parse(in, nullptr, false).value("rightAnswers", nlohmann::json());
+  if (!answers.is_array() || answers.size() != kQuestions) {
+    throw std::runtime_error(path + ": not fifty right answers");
   }
-  if (count != kQuestions) throw std::runtime_error(path + ": not fifty answers from 1 to 4");
-  return answers;
+  std::array<int, kQuestions> out{};
+  for (int i = 0; i < kQuestions; ++i) {
+    if (!answers[i].is_number_integer() || answers[i] < 1 || answers[i] > 4)
+      throw std::runtime_error(path + ": not fifty right answers from 1 to 4");
+    out[i] = answers[i].get<int>();
+  }
+  return out;
 }
 
 }  // namespace

@@ -386,14 +386,18 @@ namespace {
 // The display's filter is taken by each image when it is made, so a later change of default
 // leaves the images already on screen as they were.
 TEST_F(DisplayTreeTest, ImagesTakeTheFilterInForceWhenMade) {
-  stage.setImageFilter(platform::ImageFilter::Nearest);
+  const platform::ImageFilters startUp{.magnification = platform::ImageFilter::Nearest,
+                                       .minification = platform::ImageFilter::Linear};
+  const platform::ImageFilters allNearest{platform::ImageFilter::Nearest,
+                                          platform::ImageFilter::Nearest};
+  stage.setImageFilters(startUp);
   auto before = stage.scenes().addImage("a.png", {10, 10});
   auto button = stage.scenes().addImageButton("b.png", {10, 10}, [](const auto&) {});
-  stage.setImageFilter(platform::ImageFilter::Linear);
+  stage.setImageFilters(allNearest);
   auto after = stage.scenes().addImage("c.png", {10, 10});
-  EXPECT_EQ(before->filter(), platform::ImageFilter::Nearest);
-  EXPECT_EQ(button->filter(), platform::ImageFilter::Nearest);
-  EXPECT_EQ(after->filter(), platform::ImageFilter::Linear);
+  EXPECT_EQ(before->filters(), startUp);
+  EXPECT_EQ(button->filters(), startUp);
+  EXPECT_EQ(after->filters(), allNearest);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -282,6 +283,21 @@ TEST_F(FileBoxStoreTest, SavesGoOnWhateverHoldsTheOldTemporaryName) {
   EXPECT_EQ(readFile("elsewhere"), "untouched");
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "hints.json.tmp.1-1")));
   EXPECT_TRUE(fs::exists(dir_ / "hints.json.tmp" / "inside"));
+}
+
+// Many stray entries are said in one line, not one each.
+TEST_F(FileBoxStoreTest, ManyStrayEntriesAreSaidInOneLine) {
+  for (int i = 0; i < 50; ++i) {
+    fs::create_directories(dir_ / ("hints.json.tmp." + std::to_string(i) + "-0") / "inside");
+  }
+  platform::FileBoxStore store(dir_);
+  testing::internal::CaptureStderr();
+  store.load("hints");
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+  EXPECT_NE(warnings.find("and 49 more: stray entries where only temporary files go"),
+            std::string::npos)
+      << warnings;
 }
 
 // Every slot but the last taken, and the last one a link out of the folder: the copy kept

@@ -76,9 +76,36 @@ class FinalPanelsTest : public ::testing::Test {
     }
   }
 
+  // Each named button is drawn at its size and takes touches over a full finger's height,
+  // 98 units, and no other control in the group takes touches there: its label passes them on.
+  void expectFingerTall(const Group& group,
+                        const std::vector<std::pair<std::string, platform::Size>>& buttons) {
+    for (const auto& [name, drawn] : buttons) {
+      SCOPED_TRACE(name);
+      const auto button = game().engine.stage.findShown(name);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->contentBounds().width, drawn.width);
+      EXPECT_EQ(button->contentBounds().height, drawn.height);
+      const auto area = button->touchBounds();
+      EXPECT_GE(area.height, 98);
+      const Point c = centreOf(*button);
+      for (const double y : {area.y + 0.5, area.y + area.height - 0.5})
+        EXPECT_EQ(game().engine.stage.hitTest({c.x, y}), button) << "at y " << y;
+      for (const auto& other : group.children()) {
+        if (other == button || other->name() == name + "Text" || !other->takesTouches()) continue;
+        const auto b = other->touchBounds();
+        const bool overlap = b.x < area.x + area.width && area.x < b.x + b.width &&
+                             b.y < area.y + area.height && area.y < b.y + b.height;
+        EXPECT_FALSE(overlap) << "overlaps " << other->name();
+      }
+    }
+  }
+
   GameHarness& game() const { return *game_; }
   // A new game harness for the next case of a table.
-  void fresh() { game_ = std::make_unique<GameHarness>(); }
+  void fresh(platform::DisplayConfig config = {800, 1423, 1, false, 30}) {
+    game_ = std::make_unique<GameHarness>(config);
+  }
 
  private:
   std::unique_ptr<GameHarness> game_ = std::make_unique<GameHarness>();
@@ -250,6 +277,19 @@ TEST_F(FinalPanelsTest, ALabelTakesTouchesAsItsButton) {
   game().engine.touches.release({b.x + 3, b.y + 3});
   EXPECT_EQ(resultGroup(), nullptr);
   EXPECT_EQ(game().traceEvents("ad.show").size(), 1u);
+}
+
+// On the base content area, where the buttons stand closest, and on a tall one.
+TEST_F(FinalPanelsTest, SmallButtonsTakeTouchesAFingerTallAndDrawAsBefore) {
+  for (const int h : {1200, 1423}) {
+    SCOPED_TRACE(h);
+    fresh({800, h, 1, false, 30});
+    finish(45);
+    game().advance(4000);
+    expectFingerTall(*resultGroup(), {{"yes", {300, 80}}, {"no", {200, 50}}});
+    ASSERT_TRUE(game().tap("no"));
+    expectFingerTall(*rewardGroup(), {{"reviewButton", {420, 100}}, {"No", {200, 75}}});
+  }
 }
 
 TEST_F(FinalPanelsTest, ReviewPanelContents) {

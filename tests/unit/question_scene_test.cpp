@@ -91,50 +91,70 @@ class QuestionSceneTest : public ::testing::Test {
   std::vector<std::string> results;
 };
 
+// Rows of a made-up table, one for each thing a row can ask of its screen; the Tavin table's
+// own rows are checked in game_file_test.cpp.
 struct Row {
-  int n;
-  std::string photo;
-  bool removesNext;
-  std::array<int, 4> sizes;
+  content::QuestionParams params;
+  std::vector<std::string> removed;  // at creation and entry, "next" loaded before
+  bool preloads;
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
-  *out << "question " << row.n;
+  *out << "question " << row.params.number;
 }
 
-std::vector<Row> allRows() {
-  const std::vector<int> removesNext = {2, 5, 10, 15, 20, 24, 25, 30, 35, 40, 45, 50};
-  const char* photos[] = {"tavin1.jpg", "tavin2.jpg", "tavin3.jpg", "tavin4.jpg"};
-  std::vector<Row> rows;
-  for (int n = 1; n <= 50; ++n) {
-    rows.push_back({n, photos[(n - 1) % 4],
-                    std::find(removesNext.begin(), removesNext.end(), n) != removesNext.end(),
-                    n == 19 ? std::array{40, 50, 40, 50} : std::array{50, 50, 50, 50}});
-  }
-  return rows;
-}
+const Row kRows[] = {
+    {{.number = 1,
+      .rightAnswer = 2,
+      .photo = "first.jpg",
+      .dropsTitleAtEntry = false,
+      .dropsResultAtEntry = false,
+      .preloadsAdverts = true,
+      .answerFontSizes = {50, 50, 50, 50}},
+     {"start"},
+     true},
+    {{.number = 7,
+      .rightAnswer = 4,
+      .photo = "seventh.jpg",
+      .dropsTitleAtEntry = false,
+      .dropsResultAtEntry = true,
+      .preloadsAdverts = false,
+      .answerFontSizes = {31, 42, 33, 44}},
+     {"start", "next"},
+     false},
+    {{.number = 50,
+      .rightAnswer = 3,
+      .photo = "last.jpg",
+      .dropsTitleAtEntry = false,
+      .dropsResultAtEntry = false,
+      .preloadsAdverts = false,
+      .answerFontSizes = {40, 50, 40, 50}},
+     {"start"},
+     false},
+};
 
 class QuestionRows : public QuestionSceneTest, public ::testing::WithParamInterface<Row> {};
 
-// Every row of the table, as the screen shows it. "next" is loaded first, so that its
-// removal at entry shows in the trace.
+// Each row as the screen shows it, on an 800 x 1423 content area. "next" is loaded first, so
+// that its removal at entry shows in the trace.
 TEST_P(QuestionRows, ShowTheirRow) {
   const Row& row = GetParam();
+  const int n = row.params.number;
   launch();
+  game.engine.scenes.add(questionScene(n), [this, &row] {
+    return std::make_unique<scenes::QuestionScene>(game.ctx(), row.params);
+  });
   game.engine.scenes.request(kResultScene);
   game.trace.str("");
-  game.engine.scenes.request(questionScene(row.n));
+  game.engine.scenes.request(questionScene(n));
 
-  EXPECT_EQ(game.engine.scenes.current(), "ques" + std::to_string(row.n));
-  EXPECT_EQ(game.ctx().state.level, row.n);
-  EXPECT_EQ(shownAs<platform::Text>("level")->text(), std::to_string(row.n) + "/50");
-  EXPECT_EQ(shownAs<platform::Image>("d1")->file(), row.photo);
+  EXPECT_EQ(game.engine.scenes.current(), "ques" + std::to_string(n));
+  EXPECT_EQ(game.ctx().state.level, n);
+  EXPECT_EQ(shownAs<platform::Text>("level")->text(), std::to_string(n) + "/50");
+  EXPECT_EQ(shownAs<platform::Image>("d1")->file(), row.params.photo);
   EXPECT_DOUBLE_EQ(game.shownObject("d1")->alpha(), 0.4);
-  const std::vector<std::string> removed = row.removesNext
-                                               ? std::vector<std::string>{"start", "next"}
-                                               : std::vector<std::string>{"start"};
-  EXPECT_EQ(game.traceEvents("scene.remove"), removed);
-  if (row.n == 1) {
+  EXPECT_EQ(game.traceEvents("scene.remove"), row.removed);
+  if (row.preloads) {
     EXPECT_THAT(
         game.traceEvents("ad.load"),
         ElementsAre("video2 video", "interstitial2 interstitial " + game.ctx().networkTwoPlacement,
@@ -142,20 +162,26 @@ TEST_P(QuestionRows, ShowTheirRow) {
   } else {
     EXPECT_THAT(game.traceEvents("ad.load"), IsEmpty());
   }
+  const double tops[] = {673, 823, 973, 1123};
   for (int k = 1; k <= 4; ++k) {
     SCOPED_TRACE("answer " + std::to_string(k));
     const auto text = shownAs<platform::Text>("answer" + std::to_string(k) + "Text");
-    EXPECT_EQ(text->fontSize(), row.sizes[k - 1]);
-    EXPECT_EQ(text->text(), game.ctx().question_t.answer(row.n, k));
+    EXPECT_EQ(text->fontSize(), row.params.answerFontSizes[k - 1]);
+    EXPECT_EQ(text->text(), game.ctx().question_t.answer(n, k));
     const auto button = shown("answer" + std::to_string(k));
     ASSERT_TRUE(button);
-    EXPECT_DOUBLE_EQ(button->top(), game.ctx().h - (900 - 150 * k));
+    EXPECT_DOUBLE_EQ(button->top(), tops[k - 1]);
     EXPECT_DOUBLE_EQ(text->x(), button->x());
     EXPECT_DOUBLE_EQ(text->y(), button->y());
   }
+  // Scored by the row's own right answer.
+  results.clear();
+  tap("answer" + std::to_string(row.params.rightAnswer));
+  EXPECT_THAT(results,
+              ElementsAre("next@" + std::to_string(game.engine.clock.now().count()) + " right"));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFifty, QuestionRows, ::testing::ValuesIn(allRows()));
+INSTANTIATE_TEST_SUITE_P(Rows, QuestionRows, ::testing::ValuesIn(kRows));
 
 // The title loads afresh, and so resets the game, when the game ends.
 TEST_F(QuestionSceneTest, TheTitleIsUnloadedOnceAQuestionStarts) {

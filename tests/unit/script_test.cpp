@@ -188,12 +188,18 @@ TEST(Script, TapOnAMissingNameStopsTheRunAtThatLine) {
   EXPECT_NE(errors.str().find("answer3"), std::string::npos);
 }
 
-TEST(Script, FailedScreenshotStopsTheRun) {
+// A screenshot that cannot be written changes nothing in the game: the script plays on to its
+// end, which then fails with one line naming the first screenshot lost.
+TEST(Script, FailedScreenshotsLetTheRunGoOnAndFailItAtItsEnd) {
   RecordingHost host;
   host.screenshotsFail = true;
   std::ostringstream errors;
-  EXPECT_EQ(platform::runScript(parse("screenshot a.png\nwait 5\n"), host, errors), 2);
-  EXPECT_NE(errors.str().find("line 1"), std::string::npos);
+  EXPECT_EQ(platform::runScript(parse("screenshot a.png\nwait 5\nscreenshot b.png\nwait 6\n"), host,
+                                errors),
+            2);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"screenshot a.png", "advance 5",
+                                                  "screenshot b.png", "advance 6"}));
+  EXPECT_EQ(errors.str(), "script line 1: cannot write screenshot a.png\n");
 }
 
 TEST(Script, StopsWhenTheGameAsksToQuit) {

@@ -118,3 +118,29 @@ TEST_F(StartSceneTest, ReviewButtonOpensTheStorePageOncePerTouchAndChangesNothin
 }
 
 }  // namespace
+
+namespace {
+
+// Drawn 350 x 70, the title's review button takes touches 98 units tall, a finger's height,
+// and its area stays clear of the start button's, on the base content area and a tall one.
+TEST(StartSceneTouchTest, ReviewButtonTakesTouchesAFingerTall) {
+  for (const int h : {1200, 1423}) {
+    SCOPED_TRACE(h);
+    GameHarness game({800, h, 1, false, 30});
+    ASSERT_EQ(game.start(scenes::registerScenes), 0) << game.errors.str();
+    const auto review = game.shownObject("reviewButton");
+    EXPECT_EQ(review->contentBounds().width, 350);
+    EXPECT_EQ(review->contentBounds().height, 70);
+    const auto area = review->touchBounds();
+    EXPECT_EQ(area.height, 98);
+    for (const double y : {area.y + 0.5, area.y + area.height - 0.5}) {
+      game.engine.touches.press({400, y});
+      game.engine.touches.release({400, y});
+    }
+    EXPECT_EQ(game.system.urls.size(), 2u) << "a touch at either edge of the area opens the page";
+    const auto start = game.shownObject("start")->touchBounds();
+    EXPECT_LT(start.y + start.height, area.y);
+  }
+}
+
+}  // namespace

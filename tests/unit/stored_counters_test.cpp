@@ -148,6 +148,28 @@ TEST(StoredCounters, ValuesThatAreNotWholeIntsCountAsAbsent) {
   }
 }
 
+// A box's text parses a number without a sign as unsigned and one with a minus as signed, so
+// the limits of an int are met on both branches when they come from text.
+TEST(StoredCounters, TheLimitsOfAnIntAsParsedFromText) {
+  const std::vector<std::pair<std::string, std::string>> rows = {{"2147483647", "2147483647"},
+                                                                 {"2147483648", "nil"},
+                                                                 {"-2147483648", "-2147483648"},
+                                                                 {"-2147483649", "nil"},
+                                                                 {"0", "0"},
+                                                                 {"18446744073709551616", "nil"}};
+  for (const auto& [text, shown] : rows) {
+    SCOPED_TRACE(text);
+    test_support::MemoryBoxStore store;
+    store.preload("hints", json::parse("{\"hints\":" + text + "}"));
+    test_support::RecordingSystem console;
+    app::GameState state;
+    app::loadStoredCounters(store, console, state);
+    ASSERT_GE(console.lines.size(), 3u);
+    EXPECT_EQ(console.lines[2], shown);
+    EXPECT_EQ(state.Hints.value(), shown == "nil" ? 50 : std::stoi(shown));
+  }
+}
+
 TEST(StoredCounters, FailedSaveStillSetsTheDefault) {
   test_support::MemoryBoxStore store;
   store.saveSucceeds = false;

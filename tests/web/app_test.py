@@ -43,10 +43,8 @@ class Game:
 
     def __init__(self, source):
         self.bank = json.load(open(os.path.join(source, "assets", "questions.json")))
-        table = open(os.path.join(source, "src", "content", "question_params.cpp")).read()
-        numbers = re.search(r"kRightAnswers = \{([^}]*)\}", table).group(1)
-        self.right = [int(n) for n in numbers.replace(",", " ").split()]
-        check(len(self.right) == 50, "the right answers were not found")
+        self.right = json.load(open(os.path.join(source, "assets", "game.json")))["rightAnswers"]
+        check(len(self.right) == 50, "game.json does not hold fifty right answers")
 
     def question(self, n):
         return self.bank[number_word(n)]

@@ -27,10 +27,10 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-int lockRetrying(int fd, int how) {
+int lockRetrying(const LockCall& lock, int fd, int how) {
   int result = 0;
   do {
-    result = ::flock(fd, how);
+    result = lock(fd, how);
   } while (result != 0 && errno == EINTR);
   return result;
 }
@@ -39,7 +39,7 @@ int lockRetrying(int fd, int how) {
 
 std::optional<OwnedTemporary> OwnedTemporary::create(const std::filesystem::path& file,
                                                      unsigned long long& nonce,
-                                                     std::string& error) {
+                                                     const LockCall& lock, std::string& error) {
   constexpr int kTries = 16;
   for (int i = 0; i < kTries; ++i) {
     auto path = file;
@@ -50,10 +50,17 @@ std::optional<OwnedTemporary> OwnedTemporary::create(const std::filesystem::path
       error = std::strerror(errno);
       return std::nullopt;
     }
+    if (lockRetrying(lock, fd, LOCK_EX) != 0) {
+      // Without its lock the file would pass for a killed save's: no save is made unlocked.
+      error = std::string("cannot be locked: ") + std::strerror(errno);
+      ::unlink(path.c_str());
+      ::close(fd);
+      return std::nullopt;
+    }
     // A start-up cleaning up may have taken the lock and the file between the open and this
     // lock: then the file is gone from the folder and another name is tried.
     struct stat info {};
-    if (lockRetrying(fd, LOCK_EX) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+    if (::fstat(fd, &info) != 0 || info.st_nlink == 0) {
       ::close(fd);
       continue;
     }
@@ -88,7 +95,8 @@ bool OwnedTemporary::commit(const std::string& bytes, const std::filesystem::pat
   return true;
 }
 
-std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesystem::path& file) {
+std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesystem::path& file,
+                                                            const LockCall& lock) {
   std::vector<std::filesystem::path> stray;
   const std::string prefix = temporaryPrefix(file);
   std::error_code ec;
@@ -112,7 +120,7 @@ std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesyste
     const bool isFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     bool stays = !isFile;
     // A writer holds its lock until its file is renamed away; one that can be locked is stale.
-    if (isFile && lockRetrying(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (isFile && lockRetrying(lock, fd, LOCK_EX | LOCK_NB) == 0) {
       stays = ::unlink(path.c_str()) != 0 && errno != ENOENT;
     }
     ::close(fd);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+using LockCall = std::function<int(int fd, int operation)>;
 
 // A temporary file beside FILE that one writer owns: FILE.tmp.PID-NONCE, created exclusively
 // (never through a link or over anything there) and locked until it is renamed into place or
@@ -13,9 +16,11 @@ namespace platform {
 class OwnedTemporary {
  public:
   // nonce tells apart the temporaries of one process; a clash is retried with the next value.
-  // Null, with what went wrong in `error`, when none can be made.
+  // Null, with what went wrong in `error`, when none can be made; a file that could not be
+  // locked is removed again, so a file system without locks is left no litter.
   static std::optional<OwnedTemporary> create(const std::filesystem::path& file,
-                                              unsigned long long& nonce, std::string& error);
+                                              unsigned long long& nonce, const LockCall& lock,
+                                              std::string& error);
   OwnedTemporary(OwnedTemporary&& other) noexcept;
   OwnedTemporary& operator=(OwnedTemporary&&) = delete;
   ~OwnedTemporary();  // an uncommitted file is removed
@@ -35,6 +40,7 @@ class OwnedTemporary {
 
 // Removes every temporary file of FILE (FILE.tmp and FILE.tmp.*) that no live writer holds:
 // what killed writers left. Returns the entries of that form that are not files and stay.
-std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesystem::path& file);
+std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesystem::path& file,
+                                                            const LockCall& lock);
 
 }  // namespace platform

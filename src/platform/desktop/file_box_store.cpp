@@ -1,6 +1,7 @@
 #include "platform/desktop/file_box_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "platform/desktop/box_temporaries.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/json_keys.h"
 #include "platform/files/json_text.h"
 
 namespace platform {
@@ -39,10 +41,21 @@ void warn(const std::filesystem::path& file, const std::string& what) {
   std::cerr << "box store: " << file.string() << ": " << what << '\n';
 }
 
+// Why bytes that were read are no box, or nothing.
+std::string damageIn(const std::string& bytes, nlohmann::json& values) {
+  if (const auto fault = checkJsonText(bytes)) return describe(fault->problem);
+  auto parsed = parseNotingRepeatedKeys(bytes, kEveryDepth, /*allowExceptions=*/false);
+  values = std::move(parsed.value);
+  if (values.is_discarded()) return "not valid JSON";
+  if (!values.is_object()) return "not a JSON object";
+  if (parsed.repeatedKey) return "a key appears more than once";
+  return {};
+}
+
 }  // namespace
 
-FileBoxStore::FileBoxStore(std::filesystem::path dir)
-    : dir_(std::move(dir)), nonce_(std::random_device{}()) {}
+FileBoxStore::FileBoxStore(std::filesystem::path dir, BoxFileCalls calls)
+    : dir_(std::move(dir)), calls_(std::move(calls)), nonce_(std::random_device{}()) {}
 
 std::filesystem::path FileBoxStore::pathOf(const std::string& name) const {
   return dir_ / (name + ".json");
@@ -53,37 +66,53 @@ std::shared_ptr<Box> FileBoxStore::load(const std::string& name) {
     warn(dir_ / name, "not a valid box name");
     return std::make_shared<Box>(name);
   }
+  if (dir_.empty()) return std::make_shared<Box>(name);
   const auto file = pathOf(name);
   // What a killed save left is never read; a live save's (another copy's) is left alone.
-  for (const auto& stray : removeUnownedTemporaries(file)) {
-    warn(stray, "a stray entry where only temporary files go; left as it is");
+  const auto strays = removeUnownedTemporaries(file, calls_.lock);
+  if (strays.size() == 1) {
+    warn(strays.front(), "a stray entry where only temporary files go; left as it is");
+  } else if (!strays.empty()) {
+    // One line, however many there are: thousands would bury every other message.
+    warn(strays.front(),
+         "and " + std::to_string(strays.size() - 1) +
+             " more: stray entries where only temporary files go; left as they are");
   }
-  BoundedRead read = readBoundedFile(file, kMaxBoxBytes);
+  BoundedRead read = calls_.read(file, kMaxBoxBytes);
   if (read.problem == ReadProblem::missing) return std::make_shared<Box>(name);
-  std::string damage;
-  nlohmann::json values;
-  if (read.problem != ReadProblem::none) {
-    damage = describe(read.problem);
-  } else if (const auto fault = checkJsonText(read.bytes)) {
-    damage = describe(fault->problem);
-  } else {
-    values = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
-    if (values.is_discarded())
-      damage = "not valid JSON";
-    else if (!values.is_object())
-      damage = "not a JSON object";
+  if (read.problem == ReadProblem::unreadable) {
+    // Nothing was read, so nothing is known to be wrong with it: it stays as it is.
+    warn(file, std::string("cannot be read (") + std::strerror(read.error) +
+                   "): left as it is, and counted as absent in this run");
+    auto box = std::make_shared<Box>(name);
+    box->markUnread();
+    return box;
   }
+  nlohmann::json values;
+  const std::string damage =
+      read.problem != ReadProblem::none ? describe(read.problem) : damageIn(read.bytes, values);
   if (!damage.empty()) {
     // Keep what was there for a human to look at; the next save must not destroy it.
-    keepAside(file, damage, /*move=*/true);
+    moveAside(file, damage, read);
     return std::make_shared<Box>(name);
   }
   return std::make_shared<Box>(name, std::move(values));
 }
 
+// The copy is a new file of its own, renamed over the slot: nothing is written through
+// whatever the slot holds.
 void FileBoxStore::keepAside(const std::string& name, const std::string& why) {
-  if (!isSafeName(name)) return;
-  keepAside(pathOf(name), why, /*move=*/false);
+  if (!isSafeName(name) || dir_.empty()) return;
+  const auto file = pathOf(name);
+  const auto slot = asideSlot(file);
+  std::string problem;
+  BoundedRead read = calls_.read(file, kMaxBoxBytes);
+  if (read.problem != ReadProblem::none) {
+    problem = describe(read.problem);
+  } else if (auto copy = OwnedTemporary::create(file, nonce_, calls_.lock, problem)) {
+    copy->commit(read.bytes, slot, problem);
+  }
+  reportAside(file, why, slot, problem);
 }
 
 // Copies go to NAME.json.corrupt, then .corrupt.2 up to .corrupt.N; once all are taken the
@@ -99,22 +128,29 @@ std::filesystem::path FileBoxStore::asideSlot(const std::filesystem::path& file)
   return slot;
 }
 
-void FileBoxStore::keepAside(const std::filesystem::path& file, const std::string& why, bool move) {
+void FileBoxStore::moveAside(const std::filesystem::path& file, const std::string& why,
+                             const BoundedRead& read) {
+  // Copies started together on one damaged box all find it damaged, and one of them moves it
+  // first (and may have saved anew since): the others have nothing left to protect. The name
+  // is followed, as the read followed it, and the link itself is what a rename moves.
+  const auto elsewhere = [&] { warn(file, why + "; another copy of the game has kept it aside"); };
+  struct stat now {};
+  if (::stat(file.c_str(), &now) != 0 ? errno == ENOENT
+                                      : now.st_dev != read.device || now.st_ino != read.inode) {
+    return elsewhere();
+  }
   const auto slot = asideSlot(file);
   std::string problem;
-  if (move) {
-    // A rename replaces a link at the slot rather than follow it.
-    if (::rename(file.c_str(), slot.c_str()) != 0) problem = std::strerror(errno);
-  } else {
-    // The copy is a new file of its own, renamed over the slot: nothing is written through
-    // whatever the slot holds.
-    BoundedRead read = readBoundedFile(file, kMaxBoxBytes);
-    if (read.problem != ReadProblem::none) {
-      problem = describe(read.problem);
-    } else if (auto copy = OwnedTemporary::create(file, nonce_, problem)) {
-      copy->commit(read.bytes, slot, problem);
-    }
+  // A rename replaces a link at the slot rather than follow it.
+  if (::rename(file.c_str(), slot.c_str()) != 0) {
+    if (errno == ENOENT) return elsewhere();
+    problem = std::strerror(errno);
   }
+  reportAside(file, why, slot, problem);
+}
+
+void FileBoxStore::reportAside(const std::filesystem::path& file, const std::string& why,
+                               const std::filesystem::path& slot, const std::string& problem) {
   if (problem.empty()) {
     warn(file, why + ", kept aside as " + slot.filename().string());
     return;
@@ -130,12 +166,16 @@ bool FileBoxStore::save(const Box& box) {
     warn(dir_ / box.name(), "not a valid box name");
     return false;
   }
+  if (dir_.empty()) {
+    warn(box.name(), "not saved: there is no folder for saved data");
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   const auto file = pathOf(box.name());
   if (heldBack_.contains(file.filename().string())) return false;
   std::string problem;
-  auto temp = OwnedTemporary::create(file, nonce_, problem);
+  auto temp = OwnedTemporary::create(file, nonce_, calls_.lock, problem);
   if (!temp || !temp->commit(box.values().dump() + "\n", file, problem)) {
     warn(temp ? temp->path() : file, problem);
     return false;

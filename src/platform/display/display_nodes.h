@@ -11,6 +11,13 @@ namespace platform {
 // How a scaled image is sampled.
 enum class ImageFilter { Nearest, Linear };
 
+// The sampling of an image drawn larger than its picture, and of one drawn smaller.
+struct ImageFilters {
+  ImageFilter magnification = ImageFilter::Linear;
+  ImageFilter minification = ImageFilter::Linear;
+  bool operator==(const ImageFilters&) const = default;
+};
+
 // How an image's picture meets its rectangle: stretched to it, or scaled uniformly until it
 // covers it and cropped evenly at the two overflowing edges (a full-screen picture on a screen
 // of another shape keeps its circles round). The rectangle, what is hit and traced, is the same.
@@ -23,15 +30,15 @@ class Image : public DisplayObject {
   void accept(DisplayVisitor& visitor) const override;
   Size size() const override { return size_; }
   const std::string& file() const { return file_; }
-  ImageFilter filter() const { return filter_; }
-  void setFilter(ImageFilter filter) { filter_ = filter; }
+  const ImageFilters& filters() const { return filters_; }
+  void setFilters(ImageFilters filters) { filters_ = filters; }
   ImageFit fit() const { return fit_; }
   void setFit(ImageFit fit);
 
  private:
   std::string file_;
   Size size_;
-  ImageFilter filter_ = ImageFilter::Linear;
+  ImageFilters filters_;
   ImageFit fit_ = ImageFit::Stretch;
 };
 
@@ -116,11 +123,11 @@ struct TextOptions {
 };
 
 // What building objects on a stage takes from it: how text is measured and traced, and the
-// filter that images made from now on sample with (those made earlier keep theirs).
+// filters that images made from now on sample with (those made earlier keep theirs).
 struct BuildContext {
   const FontMetrics& metrics;
   Trace* trace = nullptr;
-  ImageFilter imageFilter = ImageFilter::Linear;
+  ImageFilters imageFilters;
 };
 
 class DisplayVisitor {

@@ -87,6 +87,15 @@ Rect DisplayObject::contentBounds() const {
   return {left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top};
 }
 
+Rect DisplayObject::touchBounds() const {
+  Rect bounds = contentBounds();
+  if (bounds.height < minTouchHeight_ && bounds.width > 0 && bounds.height > 0) {
+    bounds.y -= (minTouchHeight_ - bounds.height) / 2;
+    bounds.height = minTouchHeight_;
+  }
+  return bounds;
+}
+
 void DisplayObject::markChanged() const {
   const DisplayObject* top = this;
   while (top->parent_) top = top->parent_;

@@ -103,8 +103,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   Transform localTransform() const { return {xScale_, yScale_, x_, y_}; }
   Transform worldTransform() const;
-  // Bounds in content units; the hit area of the object.
+  // Bounds in content units, as drawn.
   Rect contentBounds() const;
+  // What takes its touches: the bounds, made at least minTouchHeight tall about their middle.
+  Rect touchBounds() const;
+  // A small button can be easier to hit than it looks; it is drawn as before.
+  void setMinTouchHeight(double height) { minTouchHeight_ = height; }
 
  protected:
   // Tells the stage something changed so the frame is drawn again.
@@ -117,6 +121,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double x_ = 0, y_ = 0;
   double xScale_ = 1, yScale_ = 1;
   double alpha_ = 1;
+  double minTouchHeight_ = 0;
   bool visible_ = true;
   Color tint_ = kWhite;
   TouchHandler handler_;

@@ -12,6 +12,9 @@ class FontMetrics {
   virtual ~FontMetrics() = default;
   virtual double lineWidth(std::string_view font, double size, std::string_view utf8) const = 0;
   virtual double lineHeight(std::string_view font, double size) const = 0;
+  // Whether the face draws the code point itself rather than an empty box. Stand-ins that
+  // cannot tell say yes.
+  virtual bool hasGlyph(std::string_view /*font*/, char32_t /*codePoint*/) const { return true; }
 };
 
 }  // namespace platform

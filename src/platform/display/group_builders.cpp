@@ -19,7 +19,7 @@ std::shared_ptr<Group> Group::addGroup() {
 
 std::shared_ptr<Image> Group::addImage(std::string file, Size size) {
   auto image = std::make_shared<Image>(std::move(file), size);
-  image->setFilter(buildContext().imageFilter);
+  image->setFilters(buildContext().imageFilters);
   insert(image);
   return image;
 }
@@ -27,7 +27,7 @@ std::shared_ptr<Image> Group::addImage(std::string file, Size size) {
 std::shared_ptr<ImageButton> Group::addImageButton(std::string file, Size size,
                                                    TouchHandler handler) {
   auto button = std::make_shared<ImageButton>(std::move(file), size, std::move(handler));
-  button->setFilter(buildContext().imageFilter);
+  button->setFilters(buildContext().imageFilters);
   insert(button);
   return button;
 }

@@ -1,5 +1,7 @@
 #include "platform/display/stage.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -31,18 +33,32 @@ std::shared_ptr<DisplayObject> findFrontmost(const Group& group, Visibility abov
 
 Stage::Stage(Size contentSize, const FontMetrics& metrics, Trace* trace)
     : contentSize_(contentSize),
-      context_{metrics, trace},
+      context_{metrics, trace, {}},
       root_(std::make_shared<RootGroup>(context_)),
       scenes_(root_->addGroup()),
       overlay_(root_->addGroup()),
       platform_(root_->addGroup()) {}
+
+void Stage::afterFirstFrame(std::function<void()> job) {
+  if (drawnOnce_) {
+    job();
+  } else {
+    afterFirstFrame_.push_back(std::move(job));
+  }
+}
+
+void Stage::frameDrawn() {
+  if (drawnOnce_) return;
+  drawnOnce_ = true;
+  for (const auto& job : std::exchange(afterFirstFrame_, {})) job();
+}
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {
   const Visibility root = Visibility{}.inside(*root_);
   if (!root.visible) return nullptr;
   return findFrontmost(*root_, root, [p](const DisplayObject& o) {
     if (!o.takesTouches()) return false;
-    const Rect bounds = o.contentBounds();
+    const Rect bounds = o.touchBounds();
     // Something that draws nothing has nothing to press (a group's bounds are a point).
     return bounds.width > 0 && bounds.height > 0 && bounds.contains(p);
   });

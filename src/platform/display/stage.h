@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/display_nodes.h"
 
@@ -18,6 +20,7 @@ class Stage {
   Stage& operator=(const Stage&) = delete;
 
   Size contentSize() const { return contentSize_; }
+  const FontMetrics& metrics() const { return context_.metrics; }
   const Group& root() const { return *root_; }
   Group& scenes() { return *scenes_; }
   Group& overlay() { return *overlay_; }
@@ -25,7 +28,14 @@ class Stage {
   unsigned long revision() const { return root_->revision(); }
 
   // The filter of every image built from now on; images built earlier keep theirs.
-  void setImageFilter(ImageFilter filter) { context_.imageFilter = filter; }
+  void setImageFilters(ImageFilters filters) { context_.imageFilters = filters; }
+
+  // Work that can wait until the player sees something: run once, in the order given, as soon
+  // as the first frame has been drawn (at once when one has been already). Headless runs that
+  // draw nothing never run it.
+  void afterFirstFrame(std::function<void()> job);
+  // Called by whatever draws, after each frame it draws.
+  void frameDrawn();
 
   // The topmost shown object under `p` that takes touches, or null.
   std::shared_ptr<DisplayObject> hitTest(Point p) const;
@@ -39,6 +49,8 @@ class Stage {
   std::shared_ptr<Group> scenes_;
   std::shared_ptr<Group> overlay_;
   std::shared_ptr<Group> platform_;
+  bool drawnOnce_ = false;
+  std::vector<std::function<void()>> afterFirstFrame_;
 };
 
 }  // namespace platform

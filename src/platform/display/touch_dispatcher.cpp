@@ -51,7 +51,7 @@ void TouchDispatcher::release(Point p) {
   abandoned_ = false;
   if (dropped || !target || !target->isOnStage()) return;
   const bool ended =
-      target->isShown() && target->takesTouches() && target->contentBounds().contains(p);
+      target->isShown() && target->takesTouches() && target->touchBounds().contains(p);
   deliver(target, ended ? TouchPhase::Ended : TouchPhase::Cancelled, p);
 }
 

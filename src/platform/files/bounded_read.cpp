@@ -10,11 +10,15 @@ namespace platform {
 
 BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {errno == ENOENT ? ReadProblem::missing : ReadProblem::unreadable, {}};
+  if (fd < 0) {
+    if (errno == ENOENT) return {ReadProblem::missing, {}};
+    return {ReadProblem::unreadable, {}, errno};
+  }
   BoundedRead result;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     result.problem = ReadProblem::unreadable;
+    result.error = errno;
   } else if (!S_ISREG(info.st_mode)) {
     result.problem = ReadProblem::notRegular;
   } else if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
@@ -27,6 +31,7 @@ BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBy
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         result.problem = ReadProblem::unreadable;
+        result.error = errno;
         break;
       }
       if (n == 0) break;
@@ -40,6 +45,8 @@ BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBy
       result.problem = ReadProblem::tooLarge;
     result.bytes.resize(result.problem == ReadProblem::none ? done : 0);
   }
+  result.device = info.st_dev;  // zero when fstat failed
+  result.inode = info.st_ino;
   ::close(fd);
   return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,10 @@ enum class ReadProblem { none, missing, notRegular, tooLarge, unreadable };
 struct BoundedRead {
   ReadProblem problem = ReadProblem::none;
   std::string bytes;  // the whole file when problem is none
+  int error = 0;      // errno when unreadable
+  // Which file was opened (st_dev, st_ino), so a caller can tell whether the name still names
+  // it; zero when nothing was opened.
+  std::uintmax_t device = 0, inode = 0;
 };
 
 // Reads a whole file from outside the program: only a regular file (a symlink to one is fine)

@@ -64,7 +64,10 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
       if ((components != 1 && components != 3 && components != 4) || length != 8 + 3 * components) {
         return std::nullopt;
       }
-      frame = ImageSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2), ImageFormat::jpeg};
+      // SOF2, SOF6, SOF10 and SOF14 are progressive.
+      const bool progressive = (marker & 0x03) == 0x02;
+      frame = ImageSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2), ImageFormat::jpeg,
+                        static_cast<int>(components), progressive};
     }
     at += 2 + length;
   }
@@ -76,6 +79,29 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
 std::optional<ImageSize> declaredImageSize(std::string_view bytes) {
   if (auto png = pngSize(bytes)) return png;
   return jpegSize(bytes);
+}
+
+long jpegScans(std::string_view b) {
+  long scans = 0;
+  for (std::size_t at = 0; at + 1 < b.size(); ++at) {
+    if (byteAt(b, at) == 0xFF && byteAt(b, at + 1) == 0xDA) ++scans;
+  }
+  return scans;
+}
+
+std::string pngWithoutAncillaryChunks(std::string_view b) {
+  std::string kept(b.substr(0, 8));
+  for (std::size_t at = 8; at + 12 <= b.size();) {
+    const auto length = static_cast<std::size_t>(bigEndian(b, at, 4));
+    if (length > b.size() - at - 12) break;
+    const std::string_view type = b.substr(at + 4, 4);
+    // Bit 5 of the first letter: lower case for an ancillary chunk.
+    const bool critical = (byteAt(type, 0) & 0x20) == 0;
+    if (critical || type == "tRNS") kept.append(b.substr(at, 12 + length));
+    if (type == "IEND") break;
+    at += 12 + length;
+  }
+  return kept;
 }
 
 }  // namespace platform

@@ -44,6 +44,12 @@ const std::map<std::string, ValueSetter>& valueOptions() {
        }},
       {"--settings", [](LaunchOptions& o, const std::string& v) { return o.settings = v, true; }},
       {"--assets", [](LaunchOptions& o, const std::string& v) { return o.assets = v, true; }},
+      {"--sheet",
+       [](LaunchOptions& o, const std::string& v) {
+         if (!v.ends_with(".png")) return false;
+         o.sheet = v;
+         return true;
+       }},
   };
   return options;
 }
@@ -60,6 +66,8 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
       parsed.options.demoAds = true;
     } else if (arg == "--exit-after-first-frame") {
       parsed.options.exitAfterFirstFrame = true;
+    } else if (arg == "--check") {
+      parsed.options.check = true;
     } else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
       if (i + 1 >= args.size()) {
         parsed.error = arg + " needs a value";
@@ -78,6 +86,10 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
   if (parsed.options.exitAfterFirstFrame && parsed.options.script) {
     parsed.error = "--exit-after-first-frame is for a window run, not with --script";
   }
+  if (parsed.options.sheet && !parsed.options.check) parsed.error = "--sheet goes with --check";
+  if (parsed.options.check && (parsed.options.script || parsed.options.exitAfterFirstFrame)) {
+    parsed.error = "--check plays nothing: not with --script or --exit-after-first-frame";
+  }
   return parsed;
 }
 
@@ -87,7 +99,7 @@ std::string launchUsage(const std::string& command) {
   return head + "[--script FILE [--window]] [--trace FILE|-] [--data-dir DIR]\n" + indent +
          "[--size WxH] [--platform-name NAME] [--platform-version TEXT]\n" + indent +
          "[--demo-ads] [--seed N] [--settings FILE] [--assets DIR]\n" + indent +
-         "[--exit-after-first-frame]\n";
+         "[--exit-after-first-frame]\n" + head + "--check [--assets DIR] [--sheet FILE.png]\n";
 }
 
 }  // namespace platform

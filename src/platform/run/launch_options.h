@@ -22,6 +22,8 @@ struct LaunchOptions {
   std::optional<std::string> settings;         // --settings FILE
   std::optional<std::string> assets;           // --assets DIR
   bool exitAfterFirstFrame = false;            // --exit-after-first-frame: for timing launches
+  bool check = false;                          // --check: check the game folder, do not play
+  std::optional<std::string> sheet;            // --sheet FILE.png: with --check, a contact sheet
 };
 
 struct ParsedOptions {

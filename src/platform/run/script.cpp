@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <variant>
 
 #include "platform/number_text.h"
 
@@ -155,16 +156,24 @@ int runScript(const ParsedScript& script, ScriptHost& host, std::ostream& errors
     errors << "script line " << script.errorLine << ": " << script.error << '\n';
     return 2;
   }
+  // A screenshot that could not be written does not change the game: the run goes on as the
+  // script says, and ends as a failure, naming the first one.
+  std::string lostScreenshot;
   for (const ScriptLine& line : script.lines) {
     if (host.quitRequested()) break;
     Runner runner{host, {}};
     std::visit(runner, line.action);
-    if (!runner.error.empty()) {
-      errors << "script line " << line.number << ": " << runner.error << '\n';
+    if (runner.error.empty()) continue;
+    const std::string said = "script line " + std::to_string(line.number) + ": " + runner.error;
+    if (!std::holds_alternative<ScriptScreenshot>(line.action)) {
+      errors << said << '\n';
       return 2;
     }
+    if (lostScreenshot.empty()) lostScreenshot = said;
   }
-  return 0;
+  if (lostScreenshot.empty()) return 0;
+  errors << lostScreenshot << '\n';
+  return 2;
 }
 
 }  // namespace platform

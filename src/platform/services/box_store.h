@@ -18,15 +18,21 @@ class Box {
   void set(const std::string& key, nlohmann::json value);
   const nlohmann::json& values() const { return values_; }
 
+  // The store found the box but could not read it (a read error, no read rights), which is not
+  // damage: what it holds is unknown, so no default is saved over it.
+  bool unread() const { return unread_; }
+  void markUnread() { unread_ = true; }
+
  private:
   std::string name_;
   nlohmann::json values_;
+  bool unread_ = false;
 };
 
 class BoxStore {
  public:
   virtual ~BoxStore() = default;
-  // A box never saved comes back empty, as does one that cannot be read.
+  // A box never saved comes back empty, as does one that cannot be read (marked unread).
   virtual std::shared_ptr<Box> load(const std::string& name) = 0;
   // Whether the box reached the device.
   virtual bool save(const Box& box) = 0;

@@ -57,8 +57,9 @@ std::shared_ptr<Box> TracingBoxStore::load(const std::string& name) {
 bool TracingBoxStore::save(const Box& box) {
   std::string details = box.name();
   for (const auto& [key, value] : box.values().items()) details += " " + key + "=" + value.dump();
-  trace_.write("box.save", details);
-  return inner_.save(box);
+  const bool saved = inner_.save(box);
+  trace_.write(saved ? "box.save" : "box.save-failed", details);
+  return saved;
 }
 
 void TracingSystem::hideStatusBar() {

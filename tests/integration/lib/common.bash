@@ -35,10 +35,12 @@ expect_status() {
   [ "$got" = "$2" ] || fail "$1: exit status $got, expected $2; stderr: $(cat "$WORK/$1.err")"
 }
 
-# The right answers to questions 1 to 50 into the array `right`, as the tests keep them.
+# The right answers to questions 1 to 50 into the array `right`, from the game folder's
+# game.json (assets/ unless given another folder).
 read_right_answers() {
-  read -r -a right <<<"$(grep -v '^#' "$SOURCE_DIR/tests/fixtures/right_answers.txt")"
-  [ "${#right[@]}" = 50 ] || fail "tests/fixtures/right_answers.txt holds ${#right[@]} answers, not 50"
+  local file="${1:-$SOURCE_DIR/assets}/game.json"
+  read -r -a right <<<"$(python3 -c 'import json, sys; print(*json.load(open(sys.argv[1]))["rightAnswers"])' "$file")"
+  [ "${#right[@]}" = 50 ] || fail "$file holds ${#right[@]} right answers, not 50"
 }
 
 # Kept for a look when a check fails; removed when the script passes.

@@ -3,6 +3,9 @@
 # scratch folder $work; on exit the game (game_pid, set by the caller) and Xvfb are stopped
 # and $work goes. Needs fail().
 work="$(mktemp -d)"
+# No session bus for SDL, even when the script is run outside ctest: D-Bus would fork a bus
+# of its own while the decoder threads run, which can deadlock a sanitizer's run.
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
 xvfb_pid="" game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null

@@ -57,6 +57,9 @@ std::filesystem::path imageFilePath(const std::filesystem::path& assetDir, const
 }
 
 ImageDecoder::ImageDecoder(DecodeFile decode) : decode_(std::move(decode)) {
+  if (!decode_) {
+    decode_ = [this](const std::filesystem::path& path) { return decodeImageFile(path, &budget_); };
+  }
   // The decoders' libraries are loaded here, once, rather than by racing workers.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   // SDL shares one description of each pixel format among all surfaces, made by whichever

@@ -34,7 +34,9 @@ class ImageDecoder {
   using Decoded = DecodedImage;
   using DecodeFile = std::function<Decoded(const std::filesystem::path&)>;
 
-  explicit ImageDecoder(DecodeFile decode = decodeImageFile);
+  // Without a decode of its own, files are decoded by decodeImageFile under the decoder's
+  // budget, which every worker and the taking thread share.
+  explicit ImageDecoder(DecodeFile decode = nullptr);
   ~ImageDecoder();  // stops the workers, frees what nobody took
   ImageDecoder(const ImageDecoder&) = delete;
   ImageDecoder& operator=(const ImageDecoder&) = delete;
@@ -63,6 +65,7 @@ class ImageDecoder {
   // Frees the images of dropped decodes that have finished; with `wait`, of all of them.
   void freeDropped(bool wait);
 
+  DecodeBudget budget_;
   DecodeFile decode_;
   std::map<std::filesystem::path, std::future<Decoded>> pending_;
   std::vector<std::future<Decoded>> dropped_;

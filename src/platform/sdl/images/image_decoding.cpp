@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <optional>
+
 #include "platform/files/bounded_read.h"
 #include "platform/files/image_size.h"
 
@@ -17,7 +19,32 @@ std::string tooLarge(long width, long height) {
 
 }  // namespace
 
-DecodedImage decodeImage(std::string_view bytes) {
+DecodeBudget::Hold::Hold(DecodeBudget& budget, long long bytes) : budget_(budget), bytes_(bytes) {
+  std::unique_lock lock(budget_.mutex_);
+  budget_.freed_.wait(
+      lock, [&] { return budget_.inUse_ == 0 || budget_.inUse_ + bytes_ <= budget_.bytes_; });
+  budget_.inUse_ += bytes_;
+}
+
+DecodeBudget::Hold::~Hold() {
+  {
+    const std::lock_guard lock(budget_.mutex_);
+    budget_.inUse_ -= bytes_;
+  }
+  budget_.freed_.notify_all();
+}
+
+long long DecodeBudget::inUse() const {
+  const std::lock_guard lock(mutex_);
+  return inUse_;
+}
+
+long long decodingBytes(const ImageSize& declared) {
+  const long long pixels = static_cast<long long>(declared.width) * declared.height;
+  return pixels * 4 + (declared.progressive ? pixels * declared.components * 2 : 0);
+}
+
+DecodedImage decodeImage(std::string_view bytes, DecodeBudget* budget) {
   const auto declared = declaredImageSize(bytes);
   if (!declared) return {nullptr, "not a PNG or JPEG image, or its header is damaged"};
   const long width = declared->width, height = declared->height;
@@ -25,11 +52,24 @@ DecodedImage decodeImage(std::string_view bytes) {
   if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels) {
     return {nullptr, tooLarge(width, height)};
   }
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const bool png = declared->format == ImageFormat::png;
+  if (!png) {
+    const long scans = jpegScans(bytes);
+    if (static_cast<long long>(scans) * width * height > kMaxJpegScanWork) {
+      return {nullptr, std::to_string(scans) + " scans of " + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels, more decoding than the " +
+                           std::to_string(kMaxJpegScanWork) + " pixels times scans allowed"};
+    }
+  }
+  // Text, ICC profiles and animation frames would each be inflated whole and never drawn.
+  const std::string stripped = png ? pngWithoutAncillaryChunks(bytes) : std::string();
+  const std::string_view decoded = png ? std::string_view(stripped) : bytes;
+  std::optional<DecodeBudget::Hold> hold;
+  if (budget) hold.emplace(*budget, decodingBytes(*declared));
+  SDL_RWops* source = SDL_RWFromConstMem(decoded.data(), static_cast<int>(decoded.size()));
   if (!source) return {nullptr, SDL_GetError()};
   // The format's own decoder, so that no other is ever tried on the bytes.
-  SDL_Surface* surface =
-      declared->format == ImageFormat::png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+  SDL_Surface* surface = png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
   SDL_RWclose(source);
   // SDL keeps its error per thread, so it is read on the thread that failed.
   if (!surface) return {nullptr, IMG_GetError()};
@@ -44,10 +84,10 @@ DecodedImage decodeImage(std::string_view bytes) {
   return {surface, {}};
 }
 
-DecodedImage decodeImageFile(const std::filesystem::path& path) {
+DecodedImage decodeImageFile(const std::filesystem::path& path, DecodeBudget* budget) {
   const BoundedRead read = readBoundedFile(path, kMaxImageBytes);
   if (read.problem != ReadProblem::none) return {nullptr, describe(read.problem)};
-  return decodeImage(read.bytes);
+  return decodeImage(read.bytes, budget);
 }
 
 }  // namespace platform::sdl

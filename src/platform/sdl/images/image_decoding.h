@@ -1,9 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+
+#include "platform/files/image_size.h"
 
 struct SDL_Surface;
 
@@ -15,6 +19,42 @@ namespace platform::sdl {
 inline constexpr std::size_t kMaxImageBytes = 32 << 20;
 inline constexpr int kMaxImageSide = 8192;
 inline constexpr long kMaxImagePixels = 4096L * 4096L;
+// A progressive JPEG's decoding work, in pixels times scans: the largest image with the scans
+// an encoder gives (about ten) is far inside; 20,000 scans of a large image would take minutes.
+inline constexpr long long kMaxJpegScanWork = 64LL * kMaxImagePixels;
+// What the decodes running at once may hold, in bytes: the largest image alone always goes,
+// and a screen's ordinary pictures decode side by side, but not four of the largest.
+inline constexpr long long kDecodeBudgetBytes = 256LL << 20;
+
+// The memory that decodes on several threads hold together: each waits until its own fits
+// beside the others' (one alone always goes, whatever it needs).
+class DecodeBudget {
+ public:
+  explicit DecodeBudget(long long bytes = kDecodeBudgetBytes) : bytes_(bytes) {}
+  // Held for as long as the decode runs.
+  class Hold {
+   public:
+    Hold(DecodeBudget& budget, long long bytes);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    DecodeBudget& budget_;
+    long long bytes_;
+  };
+  long long inUse() const;
+
+ private:
+  const long long bytes_;
+  mutable std::mutex mutex_;
+  std::condition_variable freed_;
+  long long inUse_ = 0;
+};
+
+// What decoding an image of the declared size holds: its pixels, and a progressive JPEG's
+// coefficients (two bytes a pixel a component) until its last scan.
+long long decodingBytes(const ImageSize& declared);
 
 struct DecodedImage {
   SDL_Surface* surface = nullptr;  // null when the file could not be decoded; the caller's
@@ -22,9 +62,11 @@ struct DecodedImage {
 };
 
 // A PNG or JPEG image, by its signature whatever its name; any other format is refused, as
-// is one whose header declares more than the caps above or that decodes to another size.
-DecodedImage decodeImage(std::string_view bytes);
+// is one whose header declares more than the caps above, a JPEG of more scan work, or one that
+// decodes to another size. A PNG's ancillary chunks are not decoded. With a budget the decode
+// waits for its share of it.
+DecodedImage decodeImage(std::string_view bytes, DecodeBudget* budget = nullptr);
 // The same, of a file read within kMaxImageBytes.
-DecodedImage decodeImageFile(const std::filesystem::path& path);
+DecodedImage decodeImageFile(const std::filesystem::path& path, DecodeBudget* budget = nullptr);
 
 }  // namespace platform::sdl

@@ -11,6 +11,7 @@ void RedrawRule::windowEvent(InputKind kind) {
 void RedrawRule::drawn() {
   drawnRevision_ = stage_.revision();
   forced_ = false;
+  stage_.frameDrawn();
 }
 
 }  // namespace platform::sdl

@@ -10,15 +10,16 @@ namespace platform::sdl {
 // yet, exposed or resized, back from the background, textures lost with the device).
 class RedrawRule {
  public:
-  explicit RedrawRule(const Stage& stage) : stage_(stage) {}
+  explicit RedrawRule(Stage& stage) : stage_(stage) {}
 
   // Takes note of a window event; those that spoil the shown frame force the next one.
   void windowEvent(InputKind kind);
   bool needed() const { return forced_ || stage_.revision() != drawnRevision_; }
+  // A frame has been drawn; tells the stage so.
   void drawn();
 
  private:
-  const Stage& stage_;
+  Stage& stage_;
   bool forced_ = true;
   unsigned long drawnRevision_ = 0;
 };

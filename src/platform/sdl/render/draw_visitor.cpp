@@ -102,7 +102,10 @@ void DrawVisitor::visit(const Image& image) {
   const double alpha = own.alpha;  // its own opacity times the groups' (a fade)
   const Transform t = transform_.then(image.localTransform());
   const SDL_FRect dest = pixelRect(t, {}, image.size());
-  const bool linear = image.filter() == ImageFilter::Linear;
+  // SDL2 samples a texture one way whichever way it is scaled: linear whenever either
+  // direction asks for it, so scaled art stays smooth.
+  const bool linear = image.filters().magnification == ImageFilter::Linear ||
+                      image.filters().minification == ImageFilter::Linear;
   const bool cover = image.fit() == ImageFit::Cover;
   SDL_Texture* texture = images_.get(
       image.file(), {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},

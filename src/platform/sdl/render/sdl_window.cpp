@@ -22,7 +22,28 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
+#ifdef __EMSCRIPTEN__
+  const bool driverNamed = true;  // the page's canvas is its display
+#else
+  const bool driverNamed = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+#endif
+  if (options.visible && !driverNamed && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    throw std::runtime_error(
+        "cannot reach a display: neither DISPLAY nor WAYLAND_DISPLAY is set (or name a driver in "
+        "SDL_VIDEODRIVER)");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("cannot start SDL video");
+  // With no display answering SDL falls back to drawing offscreen: a window that no one could
+  // see, tap or close. Only a driver asked for by name is taken as meant.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (options.visible && !driverNamed && driver &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(std::string("cannot reach a display (") +
+                             (SDL_getenv("DISPLAY") ? "DISPLAY=" : "WAYLAND_DISPLAY=") +
+                             SDL_getenv(SDL_getenv("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY") +
+                             ")");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -59,6 +59,10 @@ void VirtualClockHost::afterStep() {
   if (hooks_.draw && redraw_.needed()) {
     hooks_.draw();
     redraw_.drawn();
+  } else if (!hooks_.draw) {
+    // Unseen, a step stands for the frame it would have drawn: what waits for the first
+    // frame runs after the first step.
+    engine_.stage.frameDrawn();
   }
 }
 

@@ -1,31 +1,48 @@
 #include "platform/sdl/services/data_dir.h"
 
-#include <SDL.h>
-
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace platform::sdl {
+namespace {
+
+bool absolute(const char* path) {
+  return path && std::string_view(path).starts_with('/');
+}
+
+constexpr const char* kInMemory = ": the counters are kept in memory only\n";
+
+}  // namespace
+
+std::optional<std::filesystem::path> dataHomeFrom(const char* xdgDataHome, const char* home) {
+  if (absolute(xdgDataHome)) return std::filesystem::path(xdgDataHome);
+  if (absolute(home)) return std::filesystem::path(home) / ".local" / "share";
+  return std::nullopt;
+}
 
 std::optional<std::filesystem::path> dataDirFor(const LaunchOptions& options,
                                                 const GameDescription& game, std::ostream& errors) {
+  std::filesystem::path dir;
   if (options.dataDir) {
-    const std::filesystem::path dir(*options.dataDir);
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error || !std::filesystem::is_directory(dir, error)) {
-      errors << "cannot use data folder " << dir.string() << ": "
-             << (error ? error.message() : "not a folder") << '\n';
-      return std::nullopt;
-    }
-    return dir;
-  }
-  char* pref = SDL_GetPrefPath(game.organisation.c_str(), game.appName.c_str());
-  if (!pref) {
-    errors << "cannot find a folder for saved data: " << SDL_GetError() << '\n';
+    dir = *options.dataDir;
+  } else if (const auto home = dataHomeFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+    dir = *home;
+    if (!game.organisation.empty()) dir /= game.organisation;
+    dir /= game.appName;
+  } else {
+    errors << "cannot find a folder for saved data (HOME is unset, empty or not an absolute "
+              "path)"
+           << kInMemory;
     return std::nullopt;
   }
-  std::filesystem::path dir(pref);
-  SDL_free(pref);
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error || !std::filesystem::is_directory(dir, error)) {
+    errors << "cannot use data folder " << dir.string() << " ("
+           << (error ? error.message() : "not a folder") << ")" << kInMemory;
+    return std::nullopt;
+  }
   return dir;
 }
 

@@ -28,12 +28,13 @@ class RuntimeServices {
  public:
   RuntimeServices(Engine& engine, const GameDescription& game, const LaunchOptions& options,
                   PixelSize screen, const std::filesystem::path& assetDir,
-                  const std::filesystem::path& dataDir);
+                  const std::filesystem::path& dataDir);  // empty: no folder
   RuntimeServices(const RuntimeServices&) = delete;
   RuntimeServices& operator=(const RuntimeServices&) = delete;
 
   Services& services() { return services_; }
   SdlAudio& audio() { return audio_; }
+  bool consoleLost() const { return system_.consoleLost(); }
 
  private:
   SdlAudio audio_;

@@ -57,6 +57,7 @@ void SdlSystem::openUrl(const std::string& url) {
 
 void SdlSystem::print(const std::string& line) {
   console_ << line << '\n' << std::flush;
+  if (!console_) consoleLost_ = true;
 }
 
 }  // namespace platform::sdl

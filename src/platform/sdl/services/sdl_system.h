@@ -27,6 +27,9 @@ class SdlSystem : public SystemServices {
   std::string platformVersion() const override;
   void openUrl(const std::string& url) override;
   void print(const std::string& line) override;
+  // Whether a line printed could not be written whole (standard output closed, a full disk):
+  // the counters on the console would be lost, so the run must not end as a success.
+  bool consoleLost() const { return consoleLost_; }
 
  private:
   PixelSize pixelSize_;
@@ -34,6 +37,7 @@ class SdlSystem : public SystemServices {
   std::optional<std::string> platformVersion_;
   std::ostream& console_;
   UrlOpening urls_;
+  bool consoleLost_ = false;
 };
 
 }  // namespace platform::sdl

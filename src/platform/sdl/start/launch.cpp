@@ -82,8 +82,14 @@ std::optional<int> Launch::openWindow() {
   return std::nullopt;
 }
 
+// Every screen writes in the game's faces: with one of them resolving to no font at all the
+// screens would show without their words, so the run goes no further (the library has said
+// which face, in one line).
 std::optional<int> Launch::openFonts() {
-  parts_->fonts.emplace(game_.description.fonts);
+  const FontLibrary& fonts = parts_->fonts.emplace(game_.description.fonts);
+  for (const FontStandIn& face : game_.description.fonts) {
+    if (fonts.fileFor(face.name).empty()) return 2;
+  }
   return std::nullopt;
 }
 
@@ -91,8 +97,7 @@ std::optional<int> Launch::makeEngine() {
   if (!parts_->trace.open(options_.trace, std::cerr)) return 2;
   Engine& engine = parts_->engine.emplace(config_, *parts_->fonts);
   engine.trace.setStream(parts_->trace.stream());
-  dataDir_ = dataDirFor(options_, game_.description, std::cerr);
-  if (!dataDir_) return 2;
+  dataDir_ = dataDirFor(options_, game_.description, std::cerr).value_or("");
   times_.mark("engine");
   return std::nullopt;
 }
@@ -100,7 +105,7 @@ std::optional<int> Launch::makeEngine() {
 std::optional<int> Launch::makeServices() {
   SdlWindow& window = *parts_->window;
   parts_->services.emplace(*parts_->engine, game_.description, options_, window.outputSize(),
-                           assetDir_, *dataDir_);
+                           assetDir_, dataDir_);
   parts_->renderer.emplace(window.renderer(), *parts_->fonts, assetDir_, config_.hiRes,
                            std::move(decoder_));
   times_.mark("services");
@@ -111,7 +116,7 @@ std::optional<int> Launch::startGame() {
   parts_->started = true;
   Engine& engine = *parts_->engine;
   if (const int status = game_.start(engine, parts_->services->services(), options_); status != 0) {
-    return unlessTraceLost(status, engine, options_);
+    return unlessOutputLost(status);
   }
   times_.mark("game-start");
   return std::nullopt;
@@ -124,9 +129,20 @@ std::optional<int> Launch::runLoop() {
   SdlAudio& audio = parts_->services->audio();
   if (script_) {
     const int status = runScripted(*script_, engine, window, renderer, options_.window);
-    if (status != 0 || !script_->endsLive) return unlessTraceLost(status, engine, options_);
+    if (status != 0 || !script_->endsLive) return unlessOutputLost(status);
   }
-  return runLive(engine, window, renderer, audio, game_, options_, times_);
+  const std::optional<int> status =
+      runLive(engine, window, renderer, audio, game_, options_, times_);
+  if (!status) return status;
+  return unlessOutputLost(*status);
+}
+
+int Launch::unlessOutputLost(int status) {
+  status = unlessTraceLost(status, *parts_->engine, options_);
+  if (parts_->services && parts_->services->consoleLost()) {
+    throw std::runtime_error("cannot write the console to standard output");
+  }
+  return status;
 }
 
 std::optional<int> stepOrFail(Launch& launch) {

@@ -44,6 +44,9 @@ class Launch {
   std::optional<int> startGame();
   // The last step: always ends the run.
   std::optional<int> runLoop();
+  // The run's status, unless the trace or the console (the counters) lost a line: then the
+  // run ends as an error, with one line.
+  int unlessOutputLost(int status);
 
   LaunchOptions options_;
   const Game& game_;
@@ -54,7 +57,7 @@ class Launch {
   // On the heap: in a browser the run outlives main, which is left without unwinding.
   std::unique_ptr<RunParts> parts_;
   DisplayConfig config_;
-  std::optional<std::filesystem::path> dataDir_;
+  std::filesystem::path dataDir_;  // empty: no folder, the counters live in memory
   std::size_t next_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/sdl/start/sdl_runtime.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 #include <optional>
 #ifdef __GLIBC__
@@ -26,10 +29,28 @@ void keepLargeBuffersMapped() {
 #endif
 }
 
+// A standard stream closed by whoever started the game: its number would go to the next file
+// opened (a box, the trace), and the console's lines into it. It is held by /dev/null instead,
+// and a closed standard output counts as a console that cannot be written.
+void holdClosedStandardStreams() {
+#ifndef __EMSCRIPTEN__
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+    if (fd == STDOUT_FILENO) std::cout.setstate(std::ios::badbit);
+  }
+#endif
+}
+
 }  // namespace
 
 int run(const LaunchOptions& options, const Game& game) {
   keepLargeBuffersMapped();
+  holdClosedStandardStreams();
   std::optional<ParsedScript> script;
   if (options.script) {
     script = loadScript(*options.script, std::cerr);

@@ -138,6 +138,11 @@ double FontLibrary::lineWidth(std::string_view font, double size, std::string_vi
   return w * size / px;
 }
 
+bool FontLibrary::hasGlyph(std::string_view font, char32_t codePoint) const {
+  auto* ttf = static_cast<TTF_Font*>(open(font, pixelSizeFor(40)));
+  return ttf && TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(codePoint)) != 0;
+}
+
 double FontLibrary::lineHeight(std::string_view font, double size) const {
   const int px = pixelSizeFor(size);
   auto* ttf = static_cast<TTF_Font*>(open(font, px));

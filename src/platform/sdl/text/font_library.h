@@ -31,6 +31,7 @@ class FontLibrary : public FontMetrics {
 
   double lineWidth(std::string_view font, double size, std::string_view utf8) const override;
   double lineHeight(std::string_view font, double size) const override;
+  bool hasGlyph(std::string_view font, char32_t codePoint) const override;
 
   // The file fontconfig gave for a system font name; empty only when no font is installed.
   std::string fileFor(std::string_view font) const;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/game_file.h"
+#include "content/question_bank.h"
+#include "platform/display/font_metrics.h"
+
+namespace app {
+
+// A game folder checked without playing it: game.json, the settings and the bank load; every
+// bank text fits its place (content/fit_check.h); every picture the game shows is there at
+// both scales, readable, of the format its name says, its "@2x" file twice its size and its
+// shape that of its box; both sounds are there. One line per problem, naming the file and the
+// key or field: nothing when the folder is fit to play.
+std::vector<std::string> checkGameFolder(const std::filesystem::path& folder,
+                                         const platform::FontMetrics& metrics);
+
+// The bank's misfits alone, as start-up warns of them: "FILE: key "KEY": what does not fit".
+std::vector<std::string> bankWarnings(const content::QuestionBank& bank,
+                                      const content::GameFile& game,
+                                      const platform::FontMetrics& metrics,
+                                      const std::string& bankFile);
+
+// One picture the game shows and the box it is drawn in: a full-screen picture covers
+// screens from the base's shape to the tallest's.
+struct ArtPiece {
+  std::string file;
+  double width = 0;  // 0 for a full-screen picture
+  double height = 0;
+};
+// Every picture, the folder's question photos among them (each once).
+std::vector<ArtPiece> artTable(const content::GameFile& game);
+
+// The script that plays the folder's game once through for its contact sheet, leaving in
+// `shots`, in order, the pictures that `sheetShots` names: the title, each question with its
+// hint, a result screen, the final panel and the review panel.
+std::string sheetScript(const content::GameFile& game, const std::filesystem::path& shots);
+std::vector<std::filesystem::path> sheetShots(const std::filesystem::path& shots);
+
+}  // namespace app
