@@ -8,11 +8,13 @@
 
   // A new version of the files waits in the worker until no page of this one is open, so a
   // game under way never changes; the next launch gets it. The worker is told this screen's
-  // image scale, and Module.offline settles once those images are cached too.
+  // image scale, and Module.offline settles once those images are cached too. It installs
+  // once the game's first frame is up (a scripted run: once the page has loaded), so that its
+  // own fetches never share the link with the files that frame waits for.
   // A link to a script the build does not hold fetches nothing: the page only says so.
   var missing = typeof AssetLoader !== 'undefined' && AssetLoader.missing;
   if ('serviceWorker' in navigator && !missing) {
-    window.addEventListener('load', function () {
+    window.addEventListener(scripted ? 'load' : 'first-frame', function () {
       navigator.serviceWorker.register('sw.js').then(function () {
         return navigator.serviceWorker.ready;
       }).then(function (registration) {

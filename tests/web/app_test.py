@@ -25,7 +25,7 @@ from web_server import WebServer  # noqa: E402
 
 HASHED = re.compile(r"\.[0-9a-f]{8,}\.[A-Za-z0-9]+$")
 # The page's own files beside it (web/app.cmake).
-APP_FILES = {"app.js", "app.css", "manifest.webmanifest", "favicon.ico", "icon-192.png",
+APP_FILES = {"app.js", "launch.js", "app.css", "manifest.webmanifest", "favicon.ico", "icon-192.png",
              "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"}
 ONES = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
@@ -191,7 +191,7 @@ def answer(url, host=None):
 # What every answer says, errors too: the page may run only its own origin's files (its wasm
 # compiled under 'wasm-unsafe-eval'), in no frame, sending no referrer, asking for no device.
 POLICY = {"content-security-policy": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
-                                     "style-src 'self'; img-src 'self'; object-src 'none'; "
+                                     "style-src 'self'; img-src 'self' blob:; object-src 'none'; "
                                      "base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
           "referrer-policy": "no-referrer", "x-content-type-options": "nosniff",
           "x-frame-options": "DENY"}

@@ -355,8 +355,8 @@ def missing_script(chromium, base, work):
           "a missing script showed " + repr(message))
     asked = [e["params"]["request"]["url"][len(base):] for e in page.events
              if e["method"] == "Network.requestWillBeSent"]
-    allowed = ("index.html?", "page.", "app.css", "app.js", "manifest.webmanifest", "favicon.ico",
-               "icon-192.png")
+    allowed = ("index.html?", "page.", "app.css", "launch.js", "app.js", "manifest.webmanifest",
+               "favicon.ico", "icon-192.png")
     check(all(url.startswith(allowed) for url in asked), "a missing script fetched " + repr(asked))
     shot(page, os.path.join(work, "missing-script-412x915.png"))
     page.close()
