@@ -1,3 +1,24 @@
+// The game's display configuration by the engine's own whole-number rule (src/app/config.cpp),
+// for the launch screen and the loader, which need it before the code has arrived: the content
+// is 800 x 1200 units grown along the longer side to the screen's proportions, its scale the one
+// that fits it into the screen's pixels, "@2x" pictures from a scale of 1.3. The screen is the
+// canvas's pixels as SDL sizes them: its CSS box times the pixel ratio, cut to whole pixels.
+var DisplayRule = (function () {
+  function ceilDivide(a, b) { return (a - a % b) / b + (a % b ? 1 : 0); }
+  function display(width, height) {
+    if (width <= 0 || height <= 0) return null;
+    var w = 2 * height > 3 * width ? 800 : ceilDivide(1200 * width, height);
+    var h = 2 * height < 3 * width ? 1200 : ceilDivide(800 * height, width);
+    var scale = Math.min(width / w, height / h);
+    return {width: w, height: h, scale: scale, hiRes: scale >= 1.3};
+  }
+  function canvasPixels(canvas) {
+    var box = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+    return {width: Math.floor(box.width * ratio), height: Math.floor(box.height * ratio)};
+  }
+  return {display: display, canvasPixels: canvasPixels};
+})();
+
 // The launch screen: the game's first screen painted by the page from its markup (#launch in
 // index.html) and the first screen's pictures, before the code has arrived. Each picture is
 // placed as the game places it, by the game's own display rule, so that the canvas's first
@@ -23,25 +44,12 @@ var LaunchScreen = (function () {
     return p.dataset['1x'] && p.dataset['2x'];
   }) && typeof fetch === 'function';
 
-  // The game's display configuration (src/app/config.cpp) in whole numbers: the content is
-  // 800 x 1200 units grown along the longer side, its scale the one that fits it into the
-  // screen's pixels, "@2x" pictures from a scale of 1.3.
-  function ceilDivide(a, b) { return Math.floor((a + b - 1) / b); }
-  function display(width, height) {
-    if (width <= 0 || height <= 0) return null;
-    var w = 2 * height > 3 * width ? 800 : ceilDivide(1200 * width, height);
-    var h = 2 * height < 3 * width ? 1200 : ceilDivide(800 * height, width);
-    var scale = Math.min(width / w, height / h);
-    return {width: w, height: h, scale: scale, hiRes: scale >= 1.3};
-  }
-
   // The canvas's pixels as SDL sizes them: its CSS box times the pixel ratio, cut to whole
   // pixels; the content area fitted and centred in them.
   function screen() {
     var box = canvas.getBoundingClientRect();
-    var ratio = window.devicePixelRatio || 1;
-    var pixels = {width: Math.floor(box.width * ratio), height: Math.floor(box.height * ratio)};
-    var config = display(pixels.width, pixels.height);
+    var pixels = DisplayRule.canvasPixels(canvas);
+    var config = DisplayRule.display(pixels.width, pixels.height);
     if (!config) return null;
     return {box: box, pixels: pixels, config: config};
   }

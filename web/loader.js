@@ -13,16 +13,13 @@ var AssetLoader = (function () {
   var script = params.get('script');
   var files = ASSET_FILES.files;
 
-  // The game's own rule (its display configuration): "@2x" from a scale of 1.3, the content
-  // 800 x 1200 units grown along the longer side, fitted into the canvas's pixels.
+  // "@2x" or not as the game will choose it, by the display rule launch.js defines (the page's
+  // copy of the engine's whole-number rule); the launch screen, when it shows, has chosen.
+  var display = DisplayRule.display;
   function hiRes() {
-    var canvas = document.getElementById('canvas');
-    var ratio = window.devicePixelRatio || 1;
-    var w = Math.round(canvas.clientWidth) * ratio, h = Math.round(canvas.clientHeight) * ratio;
-    if (w <= 0 || h <= 0) return false;
-    var cw = 2 * h > 3 * w ? 800 : Math.ceil(1200 * w / h);
-    var ch = 2 * h < 3 * w ? 1200 : Math.ceil(800 * h / w);
-    return Math.min(w / cw, h / ch) >= 1.3;
+    var pixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
+    var config = display(pixels.width, pixels.height);
+    return config !== null && config.hiRes;
   }
   var launch = window.LaunchScreen || {firstIn: Promise.resolve(), blob: function () {}};
   var scale = launch.scale || (hiRes() ? '2x' : '1x');
@@ -153,6 +150,8 @@ var AssetLoader = (function () {
     }
     var api = {
       scale: scale,
+      pixels: pixels,  // the screen, as the game will be given it
+      display: display,
       scripted: script !== null,
       filesRead: filesRead,
       decodes: {},  // by file: how often it was decoded (for bench/web)
