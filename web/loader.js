@@ -150,7 +150,8 @@ var AssetLoader = (function () {
     }
     var api = {
       scale: scale,
-      pixels: pixels,  // the screen, as the game will be given it
+      // the screen, as the game will be given it
+      pixels: DisplayRule.canvasPixels(document.getElementById('canvas')),
       display: display,
       scripted: script !== null,
       filesRead: filesRead,
