@@ -21,6 +21,11 @@ var AssetLoader = (function () {
     var config = display(pixels.width, pixels.height);
     return config !== null && config.hiRes;
   }
+  // [width, height]: the canvas's pixels as SDL will size them.
+  function screenPixels() {
+    var pixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
+    return [pixels.width, pixels.height];
+  }
   var launch = window.LaunchScreen || {firstIn: Promise.resolve(), blob: function () {}};
   var scale = launch.scale || (hiRes() ? '2x' : '1x');
 
@@ -151,7 +156,7 @@ var AssetLoader = (function () {
     var api = {
       scale: scale,
       // the screen, as the game will be given it
-      pixels: DisplayRule.canvasPixels(document.getElementById('canvas')),
+      pixels: screenPixels(),
       display: display,
       scripted: script !== null,
       filesRead: filesRead,
