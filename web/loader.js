@@ -16,18 +16,11 @@ var AssetLoader = (function () {
   // "@2x" or not as the game will choose it, by the display rule launch.js defines (the page's
   // copy of the engine's whole-number rule); the launch screen, when it shows, has chosen.
   var display = DisplayRule.display;
-  function hiRes() {
-    var pixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
-    var config = display(pixels.width, pixels.height);
-    return config !== null && config.hiRes;
-  }
-  // [width, height]: the canvas's pixels as SDL will size them.
-  function screenPixels() {
-    var pixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
-    return [pixels.width, pixels.height];
-  }
+  var canvasPixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
+  var pixels = [canvasPixels.width, canvasPixels.height];  // the screen the game will be given
+  var config = display(pixels[0], pixels[1]);
   var launch = window.LaunchScreen || {firstIn: Promise.resolve(), blob: function () {}};
-  var scale = launch.scale || (hiRes() ? '2x' : '1x');
+  var scale = launch.scale || (config !== null && config.hiRes ? '2x' : '1x');
 
   function kind(name) {
     return files.filter(function (f) { return f.kind === name; })[0];
@@ -155,8 +148,7 @@ var AssetLoader = (function () {
     }
     var api = {
       scale: scale,
-      // the screen, as the game will be given it
-      pixels: screenPixels(),
+      pixels: pixels,  // the screen, as the game will be given it
       display: display,
       scripted: script !== null,
       filesRead: filesRead,

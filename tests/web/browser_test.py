@@ -18,6 +18,12 @@ from web_server import WebServer  # noqa: E402
 PHONE = (412, 915)
 DESKTOP = (1280, 800)
 START_TIMEOUT = 60  # seconds for the page to load and the game to start
+# What a first launch stores in each of the boxes skips, removes and hints, as the console
+# shows it: the program's rule, stated for these tests in one fixture.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
+                       "first_launch.json"), encoding="utf-8") as fixture:
+    DEFAULT = str(json.load(fixture)["storedCounterDefault"])
+FIRST_LAUNCH = ["nil", "nil", "nil", DEFAULT, DEFAULT, DEFAULT]
 
 
 class Failure(Exception):
@@ -240,7 +246,7 @@ def touches_and_counters(chromium, base, work, taps):
     load(page, base + "index.html?trace", counters)
     page.pump(0.5)
     first = console_lines(page, "log")
-    check(first == ["nil", "nil", "nil", "50", "50", "50"], "first launch printed " + repr(first))
+    check(first == FIRST_LAUNCH, "first launch printed " + repr(first))
 
     # The saves must reach IndexedDB by themselves, before any reload.
     listing = """new Promise((done, fail) => {
@@ -302,7 +308,7 @@ def touches_and_counters(chromium, base, work, taps):
     page.wait_for(lambda _: counters(page), START_TIMEOUT, "the counters after a reload")
     page.pump(0.5)
     again = console_lines(page, "log")
-    check(again == ["50", "50", "50"], "after a reload the game printed " + repr(again))
+    check(again == [DEFAULT] * 3, "after a reload the game printed " + repr(again))
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     page.close()
 

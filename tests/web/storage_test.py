@@ -8,9 +8,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import (PHONE, START_TIMEOUT, check, console_lines,  # noqa: E402
-                          content_to_page, events, exceptions, load, open_page, served_and_driven,
-                          step, touch, trace_of, wait_for_stable_frame)
+from browser_test import (DEFAULT, FIRST_LAUNCH, PHONE, START_TIMEOUT, check,  # noqa: E402
+                          console_lines, content_to_page, events, exceptions, load, open_page,
+                          served_and_driven, step, touch, trace_of, wait_for_stable_frame)
 
 
 def storage_warnings(page):
@@ -55,7 +55,7 @@ def quota_of_one_byte(chromium, base, taps):
     page.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
     counters = lambda p: len(console_lines(p, "log")) >= 6
     load(page, base + "index.html?trace", counters)
-    check(console_lines(page, "log") == ["nil", "nil", "nil", "50", "50", "50"],
+    check(console_lines(page, "log") == FIRST_LAUNCH,
           "first launch printed " + repr(console_lines(page, "log")))
     page.wait_for(lambda _: storage_warnings(page), 15, "a warning that the saves did not land")
 
@@ -81,7 +81,7 @@ def quota_of_one_byte(chromium, base, taps):
     page.call("Page.reload")
     page.wait_for(lambda _: len(console_lines(page, "log")) >= 3, START_TIMEOUT, "the reload")
     page.pump(0.5)
-    check(console_lines(page, "log") == ["50", "50", "48"],
+    check(console_lines(page, "log") == [DEFAULT, DEFAULT, "48"],
           "after a reload the game printed " + repr(console_lines(page, "log")))
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     page.close()
@@ -92,7 +92,7 @@ def indexed_db_missing(chromium, base, taps):
     page.call("Page.addScriptToEvaluateOnNewDocument", source=(
         "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"))
     load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 6)
-    check(console_lines(page, "log") == ["nil", "nil", "nil", "50", "50", "50"],
+    check(console_lines(page, "log") == FIRST_LAUNCH,
           "without IndexedDB the game printed " + repr(console_lines(page, "log")))
     first_question_and_its_hint(page, taps)
     page.pump(1)
