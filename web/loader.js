@@ -27,7 +27,7 @@ var AssetLoader = (function () {
   }
 
   function failed(error, text) {
-    console.error('tavin: ' + error);
+    console.error('page: ' + error);
     var loading = document.getElementById('loading');
     if (loading) {
       loading.style.display = '';
@@ -190,7 +190,7 @@ var AssetLoader = (function () {
         image.state = 1;
         api.wake();
       }, function (error) {
-        console.warn('tavin: cannot decode ' + image.entry.url + ': ' + error);
+        console.warn('page: cannot decode ' + image.entry.url + ': ' + error);
         image.state = 2;
         api.wake();
       });
