@@ -168,7 +168,7 @@
       Module.gameFaces = Module.gameFaces || {};
       Module.gameFaces[file.path] = {family: 'tavin ' + name, face: face, info: file.face};
     }, function (error) {
-      console.error('tavin: cannot load the face ' + file.path + ': ' + error);
+      console.error('page: cannot load the face ' + file.path + ': ' + error);
     });
   }
 

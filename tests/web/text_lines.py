@@ -37,10 +37,10 @@ def desktop_lines(binary, source, work, size):
 
 def page_lines(chromium, base, size):
     page = open_page(chromium, size, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, f"{base}index.html?script={SCRIPT}&seed={SEED}", ended)
     status = console_lines(page, "info")[-1]
-    check(status == "tavin: script ended with status 0", f"page at {size}: {status}")
+    check(status == "page: script ended with status 0", f"page at {size}: {status}")
     lines = lines_of(trace_of(page))
     page.close()
     return lines
