@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The recipe for the SDL family in WebAssembly: Debian's source packages of SDL2, FreeType,
-# SDL2_ttf and SDL2_image, built static with Debian's emscripten and installed
-# into PREFIX. scripts/web keys its cache on a hash of this file, so any change
+# The recipe for the SDL family in WebAssembly: Debian's source packages of SDL2 and SDL2_image
+# (the page's text and sound are the browser's own), built static with Debian's emscripten and
+# installed into PREFIX. scripts/web keys its cache on a hash of this file, so any change
 # here rebuilds. Usage: deps.sh WORKDIR PREFIX
 set -euo pipefail
 work="$1" prefix="$2"
@@ -16,8 +16,6 @@ cd "$work"
 # Source package, then the folder dpkg-source unpacks it into.
 sources=(
   "libsdl2 SDL2"
-  "freetype freetype"
-  "libsdl2-ttf SDL2_ttf"
   "libsdl2-image SDL2_image"
 )
 for entry in "${sources[@]}"; do
@@ -59,11 +57,6 @@ build() {
 build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF \
   -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF \
   -DSDL_OFFSCREEN=OFF "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
-build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-# No HarfBuzz (a fifth of the wasm): the game writes Latin text only, which SDL_ttf lays out
-# itself with FreeType's advances and kerning.
-build SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # The built-in decoder reads PNG and JPEG, which is all the game ships; no other format.
 build SDL2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \

@@ -27,7 +27,7 @@ var AssetLoader = (function () {
   }
 
   function failed(error, text) {
-    console.error('tavin: ' + error);
+    console.error('page: ' + error);
     var loading = document.getElementById('loading');
     if (loading) {
       loading.style.display = '';
@@ -117,7 +117,7 @@ var AssetLoader = (function () {
         return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
             .then(function (buffer) {
               progress(entry.bytes);
-              return {path: entry.path, data: new Uint8Array(buffer)};
+              return {path: entry.path, data: new Uint8Array(buffer), face: entry.face};
             });
       }));
     });
@@ -190,7 +190,7 @@ var AssetLoader = (function () {
         image.state = 1;
         api.wake();
       }, function (error) {
-        console.warn('tavin: cannot decode ' + image.entry.url + ': ' + error);
+        console.warn('page: cannot decode ' + image.entry.url + ': ' + error);
         image.state = 2;
         api.wake();
       });

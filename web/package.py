@@ -29,8 +29,6 @@ import sys
 
 import brotli
 from fontTools import subset
-from fontTools.ttLib import newTable
-from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 
 # The screens' first images: the same list as the game's description.
 TITLE_IMAGES = {"startPage", "title", "tavin5", "start", "review-button"}
@@ -137,77 +135,33 @@ def used_characters(source, texts):
     return "".join(sorted(c for c in text if c >= " "))
 
 
-def pair_kerning(font):
-    """Every glyph pair's horizontal kerning in the face's GPOS `kern` feature (pair
-    adjustments, by glyph or by class), the first subtable that covers a pair winning, as the
-    shaper takes it."""
-    if "GPOS" not in font:
-        return {}
-    table = font["GPOS"].table
-    lookups = sorted({i for record in table.FeatureList.FeatureRecord
-                      if record.FeatureTag == "kern" for i in record.Feature.LookupListIndex})
-    glyphs = font.getGlyphOrder()
-    pairs = {}
-    for index in lookups:
-        lookup = table.LookupList.Lookup[index]
-        for sub in lookup.SubTable:
-            if lookup.LookupType == 9:  # an extension: the real subtable is inside
-                sub = sub.ExtSubTable
-            if getattr(sub, "LookupType", 2) != 2 or not sub.Coverage:
-                continue
-            seen = {}
-            if sub.Format == 1:
-                for left, pair_set in zip(sub.Coverage.glyphs, sub.PairSet):
-                    for record in pair_set.PairValueRecord:
-                        seen[(left, record.SecondGlyph)] = record.Value1
-            else:
-                first, second = sub.ClassDef1.classDefs, sub.ClassDef2.classDefs
-                for left in sub.Coverage.glyphs:
-                    row = sub.Class1Record[first.get(left, 0)].Class2Record
-                    for right in glyphs:
-                        seen[(left, right)] = row[second.get(right, 0)].Value1
-            for pair, value in seen.items():
-                pairs.setdefault(pair, getattr(value, "XAdvance", 0) or 0)
-    return {pair: value for pair, value in pairs.items() if value}
-
-
-def add_kern_table(font):
-    """A legacy `kern` table with the face's GPOS pair kerning, for a text engine without a
-    shaper (FreeType's kerning reads only this table); a face that has one keeps it."""
-    if "kern" in font:
-        return
-    pairs = pair_kerning(font)
-    if not pairs:
-        return
-    subtable = KernTable_format_0()
-    subtable.version, subtable.format, subtable.coverage, subtable.tupleIndex = 0, 0, 1, 0
-    subtable.kernTable = pairs
-    kern = newTable("kern")
-    kern.version, kern.kernTables = 0, [subtable]
-    font["kern"] = kern
-
-
 def cut_font(path, characters):
-    """The face with only the glyphs of `characters`, its hinting dropped (the browser's
-    screens are dense enough not to need it, and the instructions are most of a small font),
-    and its pair kerning in a `kern` table: the page lays text out without a shaper, so the
-    OpenType layout tables go."""
+    """The face with only the glyphs of `characters`, as WOFF2, its hinting dropped (the
+    browser's screens are dense enough not to need it, and the instructions are most of a
+    small font), its layout tables kept: the browser shapes as the desktop does. With it the
+    face's vertical metrics in font units, as FreeType reads them (hhea), and its code points
+    as ranges, for the page's text (src/platform/sdl/text/web/)."""
     options = subset.Options()
-    options.layout_features = ["kern"]
     options.name_IDs = ["*"]  # the family and style names: the game matches faces by them
     options.notdef_outline = True
     options.hinting = False
+    options.flavor = "woff2"
     font = subset.load_font(path, options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=characters)
     subsetter.subset(font)
-    add_kern_table(font)
-    for tag in ("GPOS", "GSUB", "GDEF"):
-        if tag in font:
-            del font[tag]
+    points, ranges = sorted(font.getBestCmap()), []
+    for point in points:
+        if ranges and ranges[-1][1] == point - 1:
+            ranges[-1][1] = point
+        else:
+            ranges.append([point, point])
+    hhea = font["hhea"]
+    info = {"unitsPerEm": font["head"].unitsPerEm, "ascender": hhea.ascent,
+            "descender": hhea.descent, "lineGap": hhea.lineGap, "codePoints": ranges}
     buffer = io.BytesIO()
     subset.save_font(font, buffer, options)
-    return buffer.getvalue()
+    return buffer.getvalue(), info
 
 
 def add_code(out, build):
@@ -220,8 +174,9 @@ def add_title_files(out, source, assets, names, fonts, cache):
     """The fonts, settings, bank and sounds the title reads."""
     for spec in fonts:  # FILE=TEXTS: "all", or the source files the face's texts are in
         font, texts = spec.split("=", 1)
-        out.add("fonts", os.path.basename(font), cut_font(font, used_characters(source, texts)),
-                phase="title", kind="file", path="/fonts/" + os.path.basename(font))
+        data, info = cut_font(font, used_characters(source, texts))
+        name = os.path.splitext(os.path.basename(font))[0] + ".woff2"
+        out.add("fonts", name, data, phase="title", kind="file", path="/fonts/" + name, face=info)
     for name in names:
         if name in TITLE_FILES:
             data = open(os.path.join(assets, name), "rb").read()

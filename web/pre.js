@@ -34,7 +34,7 @@
   var kept = true;
   function keepInMemory(why) {
     kept = false;
-    console.warn('tavin: ' + why + ': the counters are kept in memory only and will not last ' +
+    console.warn('page: ' + why + ': the counters are kept in memory only and will not last ' +
                  'beyond this page');
   }
 
@@ -125,10 +125,10 @@
     syncing = true;
     syncBack(true, function (error) {
       if (error && !failing) {
-        console.warn('tavin: the saved boxes did not reach IndexedDB (' + describe(error) +
+        console.warn('page: the saved boxes did not reach IndexedDB (' + describe(error) +
                      '); they are tried again at the next save');
       } else if (!error && failing) {
-        console.info('tavin: the saved boxes reached IndexedDB again');
+        console.info('page: the saved boxes reached IndexedDB again');
       }
       failing = !!error;
       syncing = false;
@@ -159,18 +159,36 @@
     if (Module.gameLoop) Module._loop_wake(Module.gameLoop);
   };
 
+  // The game's text is the browser's (src/platform/sdl/text/web/): each bundled face becomes a
+  // FontFace of its own family, found by its file's path with the metrics and code points the
+  // package read from it. A face that fails to load is left out, and start-up says which.
+  function loadFace(file) {
+    var name = file.path.substring(file.path.lastIndexOf('/') + 1).replace(/\.[^.]*$/, '');
+    var face = new FontFace('tavin ' + name, file.data);
+    return face.load().then(function () {
+      document.fonts.add(face);
+      Module.gameFaces = Module.gameFaces || {};
+      Module.gameFaces[file.path] = {family: 'tavin ' + name, face: face, info: file.face};
+    }, function (error) {
+      console.error('page: cannot load the face ' + file.path + ': ' + error);
+    });
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // Keys reach the game only while the canvas has the focus; the page keeps its own.
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('game-files');
     AssetLoader.filesRead.then(function (read) {
+      var faces = [];
       read.forEach(function (file) {
         var folder = file.path.substring(0, file.path.lastIndexOf('/'));
         if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
         FS.writeFile(file.path, file.data);
+        if (file.face) faces.push(loadFace(file));
       });
-      removeRunDependency('game-files');
+      // Main measures with the faces from its first step: they are loaded before it runs.
+      Promise.all(faces).then(function () { removeRunDependency('game-files'); });
     });
     if (script !== null) {
       FS.mkdir('/scratch');
@@ -202,6 +220,9 @@
                 '--size', Math.round(canvas.clientWidth) + 'x' + Math.round(canvas.clientHeight)];
     if (script !== null) {
       args.push('--data-dir', '/scratch', '--script', '/scripts/' + script);
+      // A scripted run may fix its random choices, to be compared with the desktop's.
+      var seed = params.get('seed');
+      if (seed !== null && /^[0-9]{1,18}$/.test(seed)) args.push('--seed', seed);
     } else {
       args.push('--data-dir', '/box');
     }
@@ -210,7 +231,7 @@
     // Only a scripted run comes back from main; the game itself lives on in the main loop.
     if (script !== null) {
       flushErr();
-      console.info('tavin: script ended with status ' + status);
+      console.info('page: script ended with status ' + status);
     }
   });
 })();

@@ -41,6 +41,7 @@ class RecordingHost : public platform::ScriptHost {
     record("contrast " + file);
     return !screenshotsFail;
   }
+  void traceLines() override { record("lines"); }
   bool quitRequested() const override {
     return quitAfterCalls >= 0 && static_cast<int>(calls.size()) >= quitAfterCalls;
   }
@@ -69,7 +70,8 @@ TEST(Script, RunsEachCommandInOrder) {
       "tap 300 400\n"
       "  tap start   \n"
       "screenshot out/title.png\n"
-      "contrast out/title.tsv\n");
+      "contrast out/title.tsv\n"
+      "lines\n");
   ASSERT_EQ(script.errorLine, 0) << script.error;
   std::ostringstream errors;
   EXPECT_EQ(platform::runScript(script, host, errors), 0);
@@ -85,7 +87,8 @@ TEST(Script, RunsEachCommandInOrder) {
                                              "press 400 1100",
                                              "release 400 1100",
                                              "screenshot out/title.png",
-                                             "contrast out/title.tsv"};
+                                             "contrast out/title.tsv",
+                                             "lines"};
   EXPECT_EQ(host.calls, expected);
 }
 
@@ -111,6 +114,7 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"contrast\n", 1},
       {"contrast a.tsv b.tsv\n", 1},
       {"cancel 1 2\n", 1},
+      {"lines all\n", 1},
       {"# fine\n\njump 1 2\n", 3},
       // Past the caps, or numbers that would overflow on the way to the clock or a touch.
       {"wait 99999999999999\n", 1},

@@ -183,3 +183,30 @@ TEST_F(StageSummaryTest, AnEmptyStageOffersNothing) {
 }
 
 }  // namespace
+
+// The lines are the layout's, for comparing one platform's breaks with another's: a wrapped
+// text gives each of its lines, and a text without a name is "-".
+TEST(StageSummary, GivesEachShownTextsLinesAsLaidOut) {
+  test_support::FixedFontMetrics metrics;  // 20 units a character at size 40
+  platform::Stage stage{{720, 1280}, metrics};
+  stage.scenes().addText(TextOptions{.text = "Which one is it?",
+                                     .font = "f",
+                                     .size = 40,
+                                     .wrapWidth = 200,
+                                     .position = {360, 200},
+                                     .color = platform::kWhite,
+                                     .outline = {},
+                                     .name = "question"});
+  stage.scenes().addText(TextOptions{.text = "Left\nRight",
+                                     .font = "f",
+                                     .size = 40,
+                                     .wrapWidth = 0,
+                                     .position = {360, 600},
+                                     .color = platform::kWhite,
+                                     .outline = {},
+                                     .name = {}});
+  using Lines = std::pair<std::string, std::vector<std::string>>;
+  EXPECT_THAT(
+      platform::summarize(stage).lines,
+      ElementsAre(Lines{"question", {"Which one", "is it?"}}, Lines{"-", {"Left", "Right"}}));
+}

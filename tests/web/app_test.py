@@ -143,7 +143,7 @@ def served_headers(base, served, build):
     types = {".html": "text/html; charset=utf-8", ".js": "application/javascript; charset=utf-8",
              ".wasm": "application/wasm", ".webmanifest": "application/manifest+json; charset=utf-8",
              ".png": "image/png", ".css": "text/css; charset=utf-8", ".ico": "image/x-icon",
-             ".webp": "image/webp", ".mp3": "audio/mpeg",
+             ".webp": "image/webp", ".mp3": "audio/mpeg", ".woff2": "font/woff2",
              ".json": "application/json; charset=utf-8"}
     for name in ["index.html", "sw.js", "manifest.webmanifest"] + hashed:
         ext = os.path.splitext(name)[1]
@@ -160,7 +160,8 @@ def served_headers(base, served, build):
             check(cache == "no-cache", f"{name}: Cache-Control {cache!r}")
         plain = open(os.path.join(served, name), "rb").read()
         if os.path.exists(os.path.join(served, name + ".br")):
-            packed = name.endswith((".webp", ".png", ".mp3"))  # brotli gains nothing on these
+            # brotli gains nothing on these
+            packed = name.endswith((".webp", ".png", ".mp3", ".woff2"))
             check(head.get("content-encoding") == "br" and (packed or len(body) < len(plain)),
                   f"{name}: {head.get('content-encoding')} for a browser taking brotli")
             check("accept-encoding" in head.get("vary", "").lower(), f"{name}: no Vary")

@@ -193,9 +193,9 @@ def tap_point(trace, name):
 def scripted_title(chromium, base):
     """The same script as the desktop's title test, run in the page on the virtual clock."""
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=title_start.script", ended)
-    check(console_lines(page, "info")[-1] == "tavin: script ended with status 0",
+    check(console_lines(page, "info")[-1] == "page: script ended with status 0",
           "script status: " + console_lines(page, "info")[-1] + "; " + repr(trace_of(page)[-5:]))
     trace = trace_of(page)
     got = events(trace)
@@ -216,11 +216,11 @@ def scripted_whole_game(chromium, base, work, size):
     script saved in the page's scratch folder. Returns where Start and the first answer were
     tapped, in content units."""
     page = open_page(chromium, size, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=whole_game.script", ended)
     status = console_lines(page, "info")[-1]
     trace = trace_of(page)
-    check(status == "tavin: script ended with status 0", status + "; " + repr(trace[-5:]))
+    check(status == "page: script ended with status 0", status + "; " + repr(trace[-5:]))
     got = events(trace)
     check(got.count("scene.enter next") == 50, f"{got.count('scene.enter next')} result screens")
     check("scene.enter ques50" in got, "the fiftieth question never came")
@@ -345,7 +345,7 @@ def work_ahead_of_question_one(chromium, base, taps):
     the title shows, the page makes what question 1 needs (its shader programs and its images'
     textures): going there links no program and uploads no image."""
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=title_start.script", ended)
     scripted = start_up(events(trace_of(page)))
     page.call("Page.addScriptToEvaluateOnNewDocument", source=GL_COUNTS)
@@ -454,7 +454,7 @@ def click(page, x, y):
 
 def review_button(chromium, base):
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=title_review.script", ended)
     point = tap_point(trace_of(page), "reviewButton")
     page.close()

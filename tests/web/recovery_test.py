@@ -203,7 +203,7 @@ def storage_cleared_mid_game(chromium, origin):
     check(stored_hints(page)[0] is None, "the stored counters are still there")
     press_named(page, "Hint")
     lands(page, 0, "the hint after the storage was cleared")
-    warned = [l for l in console_lines(page, "warning") if l.startswith("tavin:")]
+    warned = [l for l in console_lines(page, "warning") if l.startswith("page:")]
     check(not warned, "warned: " + repr(warned))
     close(chromium, page)
     return online(chromium, origin)  # the worker registered again

@@ -14,16 +14,16 @@ from browser_test import (DEFAULT, FIRST_LAUNCH, PHONE, START_TIMEOUT, check,  #
 
 
 def storage_warnings(page):
-    return [line for line in console_lines(page, "warning") if line.startswith("tavin:")]
+    return [line for line in console_lines(page, "warning") if line.startswith("page:")]
 
 
 def tap_points(chromium, base):
     """Where Start, the hint button, the first answer and the next button are, from a scripted
     run."""
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=hints_spent.script", ended)
-    check(console_lines(page, "info")[-1] == "tavin: script ended with status 0",
+    check(console_lines(page, "info")[-1] == "page: script ended with status 0",
           "the hint script: " + console_lines(page, "info")[-1])
     presses = [line.split() for line in trace_of(page)]
     presses = [(p[-1], (float(p[3]), float(p[4]))) for p in presses if p[1:3] == ["touch", "began"]]
@@ -73,7 +73,7 @@ def quota_of_one_byte(chromium, base, taps):
     tap(page, taps, "next", "scene.enter ques2")
     page.pump(0.6)
     tap(page, taps, "hint", "box.save hints hints=48")
-    page.wait_for(lambda _: "tavin: the saved boxes reached IndexedDB again" in
+    page.wait_for(lambda _: "page: the saved boxes reached IndexedDB again" in
                   console_lines(page, "info"), 15, "the sync after the quota came back")
     check(len(storage_warnings(page)) == 1, "warned again: " + repr(storage_warnings(page)))
 

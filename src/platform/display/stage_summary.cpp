@@ -62,7 +62,11 @@ StageSummary summarize(const Stage& stage) {
 
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const std::string_view words = wordsOf(*drawn[i].object);
-    if (!words.empty() && !hiddenLater(drawn, i)) summary.texts.emplace_back(words);
+    if (words.empty() || hiddenLater(drawn, i)) continue;
+    summary.texts.emplace_back(words);
+    if (const auto* text = dynamic_cast<const Text*>(drawn[i].object)) {
+      summary.lines.emplace_back(text->name().empty() ? "-" : text->name(), text->lines());
+    }
   }
 
   for (const Drawn& d : drawn) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/stage.h"
@@ -22,6 +23,8 @@ struct TouchTarget {
 // on. A word under an opaque shape drawn later is left out.
 struct StageSummary {
   std::vector<std::string> texts;
+  // Each of those texts' name ("-" for none) and its lines as laid out.
+  std::vector<std::pair<std::string, std::vector<std::string>>> lines;
   std::vector<TouchTarget> targets;
   // The groups shown on the overlay: each a panel the player faces over the scene.
   std::vector<std::weak_ptr<const DisplayObject>> panels;

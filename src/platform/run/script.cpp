@@ -65,6 +65,9 @@ ScriptAction parseLine(const std::vector<std::string>& w, std::string& error) {
   } else if (verb == "contrast") {
     if (w.size() == 2) return ScriptContrast{w[1]};
     error = "contrast takes a FILE";
+  } else if (verb == "lines") {
+    if (w.size() == 1) return ScriptLines{};
+    error = "lines takes nothing";
   } else {
     error = "unknown command";
   }
@@ -149,6 +152,7 @@ struct Runner {
   void operator()(const ScriptContrast& a) {
     if (!host.contrast(a.file)) error = "cannot write the contrasts to " + shortened(a.file);
   }
+  void operator()(const ScriptLines&) { host.traceLines(); }
   void tap(Point p) {
     host.press(p);
     host.release(p);

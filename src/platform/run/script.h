@@ -40,9 +40,13 @@ struct ScriptScreenshot {
 struct ScriptContrast {
   std::string file;
 };
+// Traces each shown text's lines as the layout broke them, to compare one platform's text
+// with another's.
+struct ScriptLines {};
 
-using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptCancel,
-                                  ScriptTap, ScriptTapName, ScriptScreenshot, ScriptContrast>;
+using ScriptAction =
+    std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptCancel, ScriptTap,
+                 ScriptTapName, ScriptScreenshot, ScriptContrast, ScriptLines>;
 
 struct ScriptLine {
   int number;
@@ -87,6 +91,8 @@ class ScriptHost {
   // One line per text seen whole: "CONTRAST<tab>NAME<tab>PICTURE<tab>TEXT", PICTURE the one
   // drawn beneath it ("-" if none), the text on one line; false if the file cannot be written.
   virtual bool contrast(const std::string& file) = 0;
+  // `lines NAME "LINE\nLINE"` in the trace for each text shown, in drawing order.
+  virtual void traceLines() {}
   // The game asked to end (e.g. Escape); the script stops there.
   virtual bool quitRequested() const = 0;
 };

@@ -55,7 +55,7 @@ class ImageTextures {
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
   // In a page the browser decodes the images and a frame waits for them.
-  bool decodesAhead() const { return browser_ != nullptr; }
+  bool decodesAhead() const { return page_ != nullptr; }
   // Every one of `files` can be drawn at once (decoded, or found unusable); starts decoding
   // those that cannot.
   bool ready(const std::set<std::string>& files);
@@ -98,7 +98,7 @@ class ImageTextures {
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::unique_ptr<PageImages> browser_;  // in a page that plays
+  std::unique_ptr<PageImages> page_;  // in a page that plays
   std::map<std::string, Entry> textures_;
   std::set<std::string> reported_;
   // In a page: the files on the stage at the last draw, and the last few to have left it

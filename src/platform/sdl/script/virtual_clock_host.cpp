@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/display/stage_summary.h"
+#include "platform/services/trace.h"
+
 namespace platform::sdl {
 
 Millis VirtualClockHost::frameTime(long long k) const {
@@ -79,6 +82,14 @@ bool VirtualClockHost::centreOf(const std::string& name, Point& centre) const {
   const Rect r = found->contentBounds();
   centre = {r.x + r.width / 2, r.y + r.height / 2};
   return true;
+}
+
+void VirtualClockHost::traceLines() {
+  for (const auto& [name, lines] : summarize(engine_.stage).lines) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
+    engine_.trace.write("lines", name + " " + Trace::quote(joined));
+  }
 }
 
 bool VirtualClockHost::screenshot(const std::string& file) {

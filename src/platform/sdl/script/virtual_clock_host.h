@@ -39,6 +39,7 @@ class VirtualClockHost : public ScriptHost {
   void advance(Millis duration) override;
   void press(Point p) override { engine_.touches.press(p); }
   void move(Point p) override { engine_.touches.move(p); }
+  void traceLines() override;
   void release(Point p) override { engine_.touches.release(p); }
   void cancel() override { engine_.touches.cancel(); }
   bool centreOf(const std::string& name, Point& centre) const override;

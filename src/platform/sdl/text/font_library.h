@@ -3,9 +3,10 @@
 // text/: the faces the game writes with.
 //   Asked: by the engine, to measure text in content units (FontMetrics); by render/, for the
 //   opened face at a pixel size and the textures of the texts on the stage.
-//   Owns: SDL_ttf and every opened face. How a face is found differs by platform
-//   (font_lookup.h): fontconfig on the desktop (desktop/), the faces bundled in the page's
-//   /fonts/ folder (web/).
+//   Owns: every opened face. The desktop measures and draws with SDL_ttf over the faces
+//   fontconfig finds (desktop/); the page with the browser's canvas text over the faces
+//   bundled in its /fonts/ folder, which the page has loaded before main (web/). How a face's
+//   file is found is font_lookup.h; how a line is drawn, text_textures.h.
 //   Thread: the main thread only.
 
 #include <map>
@@ -19,11 +20,10 @@
 
 namespace platform::sdl {
 
-// Finds the installed face for each of the game's system font names through fontconfig (the
-// game's table of stand-ins, or the name itself as a family) and opens it with SDL_ttf at the
-// sizes asked for. Starts SDL_ttf itself, so it measures without a window. Metrics are in
-// content units: a size-S font is opened at S. A face that is not installed falls back to
-// fontconfig's choice, with a warning.
+// Finds the face for each of the game's system font names (the game's table of stand-ins, or
+// the name itself as a family) and measures with it at the sizes asked for, without a window.
+// Metrics are in content units: a size-S font is measured at S pixels, a line as wide as the
+// whole pixels it is drawn in. A face that is not there falls back to another, with a warning.
 class FontLibrary : public FontMetrics {
  public:
   explicit FontLibrary(std::vector<FontStandIn> standIns);
@@ -35,9 +35,9 @@ class FontLibrary : public FontMetrics {
 
   // The file fontconfig gave for a system font name; empty only when no font is installed.
   std::string fileFor(std::string_view font) const;
-  // The opened font at a pixel size (for rendering at the output scale); a TTF_Font*, or null
-  // when it cannot be opened. With an outline, an instance of its own that draws each glyph's
-  // rim `outline` pixels wide.
+  // The opened font at a pixel size (for rendering at the output scale), or null when it cannot
+  // be opened: a TTF_Font* on the desktop, a PageFont* (web/page_font.h) in the page.
+  // With an outline, an instance of its own that draws each glyph's rim `outline` pixels wide.
   void* open(std::string_view font, int pixelSize, int outline = 0) const;
 
  private:

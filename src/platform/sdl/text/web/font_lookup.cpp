@@ -1,6 +1,6 @@
 // The browser has no fontconfig. The build bundles each face the game uses in /fonts/ under
-// its file name in Debian's font packages, FAMILY-STYLE with the family's spaces dropped
-// ("ComicNeue-Bold.otf"), and the match is made by that name.
+// its file name in Debian's font packages, FAMILY-STYLE with the family's spaces dropped, as
+// WOFF2 ("ComicNeue-Bold.woff2"), and the match is made by that name.
 #include "platform/sdl/text/font_lookup.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ bool FontMatch::hasFamily(const std::string& family) const {
 
 FontMatch FontMatcher::match(const FontFace& face) const {
   std::error_code error;
-  for (const char* extension : {".otf", ".ttf"}) {
+  for (const char* extension : {".woff2", ".otf", ".ttf"}) {
     const auto file = kFontDir / (fileStem(face) + extension);
     // The build cuts the page's faces without their hinting.
     if (std::filesystem::is_regular_file(file, error)) return {file.string(), {face.family}, false};
