@@ -6,6 +6,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -13,18 +14,23 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from devtools import Chromium  # noqa: E402
+from devtools import Chromium, Connection  # noqa: E402
 
 PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}
 SLOW = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
         "uploadThroughput": 750e3 / 8}
 MB = 1e6
+KB = 1e3
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     """Two folders, /game/ and /floor/; a file's brotli copy (NAME.br) is sent when the
-    browser takes brotli."""
+    browser takes brotli; the caching headers of web/nginx/ (a name with its content's hash
+    kept, any other asked again). Counts the body bytes it sends, the offline worker's own
+    fetches included: what a player's link carries."""
     roots = {}
+    sent = 0
+    lock = threading.Lock()
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webp": "image/webp", ".js": "text/javascript",
                       ".otf": "font/otf", ".ttf": "font/ttf", ".mp3": "audio/mpeg"}
@@ -53,9 +59,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if use_br:
             self.send_header("Content-Encoding", "br")
         self.send_header("Content-Length", str(len(data)))
-        self.send_header("Cache-Control", "no-store")
+        hashed = re.search(r"\.[0-9a-f]{8,}\.[A-Za-z0-9]+$", path)
+        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if hashed
+                         else "no-cache")
         self.end_headers()
         self.wfile.write(data)
+        with Handler.lock:
+            Handler.sent += len(data)
 
     def log_message(self, *args):
         pass
@@ -101,14 +111,17 @@ window.__callbacks = [];
 
 
 def open_page(chromium, slow=False):
-    page = chromium.new_page()
+    """A page in a browser context of its own: every run is a first visit, with an empty
+    HTTP cache and no offline worker from an earlier run, which then installs as it would."""
+    context = chromium.browser.call("Target.createBrowserContext")["browserContextId"]
+    target = chromium.browser.call("Target.createTarget", url="about:blank",
+                                   browserContextId=context)["targetId"]
+    page = Connection(f"ws://127.0.0.1:{chromium.port}/devtools/page/{target}")
+    page.context = context
+    page.close = functools.partial(close_page, chromium, page)
     page.call("Runtime.enable")
     page.call("Page.enable")
     page.call("Network.enable")
-    page.call("Network.setCacheDisabled", cacheDisabled=True)
-    # Every run is a first visit: the game's offline worker, installed by an earlier run,
-    # would otherwise answer from its cache (nothing on the wire, decoded sizes in the timing).
-    page.call("Network.setBypassServiceWorker", bypass=True)
     page.call("Emulation.setDeviceMetricsOverride", **PHONE)
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
     page.call("Page.addScriptToEvaluateOnNewDocument", source=COUNTERS)
@@ -118,18 +131,38 @@ def open_page(chromium, slow=False):
     return page
 
 
+def close_page(chromium, page):
+    Connection.close(page)
+    chromium.browser.call("Target.disposeBrowserContext", browserContextId=page.context)
+
+
 def first_frame(chromium, url, slow=False, timeout=120):
-    """Navigation to the first frame, ms, and the page (left open)."""
+    """Navigation to the first frame, ms, and the page (left open); page.lcp is the page's
+    largest contentful paint by then, ms (0 for none). The server's count of bytes starts
+    again here."""
     page = open_page(chromium, slow)
+    with Handler.lock:
+        Handler.sent = 0
     page.call("Page.navigate", url=url)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         mark = evaluate(page, "(performance.getEntriesByName('first-frame')[0] || {})"
                               ".startTime || 0")
         if mark:
+            page.lcp = evaluate(page, LARGEST_PAINT)
             return mark, page
         page.pump(0.05)
     raise TimeoutError("no first frame at " + url)
+
+
+# The page's largest contentful paint so far, ms (0: none; a canvas never counts).
+LARGEST_PAINT = """new Promise(done => {
+  new PerformanceObserver(list => {
+    const e = list.getEntries().pop();
+    done(e ? e.startTime : 0);
+  }).observe({type: 'largest-contentful-paint', buffered: true});
+  setTimeout(() => done(0), 200);
+})"""
 
 
 def bytes_fetched(page, before=None):
@@ -275,6 +308,8 @@ def whole_game(chromium, base, points):
     result["memory_game"] = memory(page)
     result["decodes"] = json.loads(evaluate(page, "JSON.stringify(AssetLoader.decodes)"))
     result["bytes_game"] = json.loads(bytes_fetched(page))
+    with Handler.lock:
+        result["sent_game"] = Handler.sent
     tasks = evaluate(page, "JSON.stringify(window.__long)")
     result["long_tasks"] = [t for t in json.loads(tasks) if t[0] > shown]
     result["long_tasks_before_title"] = [t for t in json.loads(tasks) if t[0] <= shown]
@@ -300,6 +335,11 @@ def lighthouse(tool, url, chrome_flags):
             f"{audits['largest-contentful-paint']['numericValue'] / 1000:.1f} s")
 
 
+def tbt_of(detail):
+    found = re.search(r"TBT (\d+) ms", detail)
+    return int(found.group(1)) if found else 10 ** 9
+
+
 def verdict(ok):
     return "met" if ok else "NOT met"
 
@@ -309,8 +349,9 @@ def measure(build, floor, tool, runs):
     server = serve(build, floor)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
     game, bare = base + "game/", base + "floor/"
-    got = {"runs": runs, "cold": {"game": [], "floor": []}, "fetched": {}, "slow": {},
-           "idle_floor": {}, "score": None}
+    got = {"runs": runs, "cold": {"game": [], "floor": []}, "paint": {"game": [], "floor": []},
+           "fetched": {}, "slow": {"game": [], "floor": []},
+           "slow_paint": {"game": [], "floor": []}, "idle_floor": {}, "scores": []}
     chromium = Chromium()
     try:
         # Bytes, cold first frames: game and floor in turn, so the machine's load hits both.
@@ -319,13 +360,16 @@ def measure(build, floor, tool, runs):
             for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
                 ms, page = first_frame(chromium, url)
                 got["cold"][name].append(ms)
+                got["paint"][name].append(page.lcp)
                 got["fetched"][name] = json.loads(bytes_fetched(page, ms))
                 page.close()
         step("the slow link")
-        for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
-            ms, page = first_frame(chromium, url, slow=True, timeout=300)
-            got["slow"][name] = ms
-            page.close()
+        for _ in range(max(1, runs // 2)):
+            for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
+                ms, page = first_frame(chromium, url, slow=True, timeout=300)
+                got["slow"][name].append(ms)
+                got["slow_paint"][name].append(page.lcp)
+                page.close()
         step("the floor idle")
         for variant in ("", "?loop"):
             _, page = first_frame(chromium, bare + "index.html" + variant)
@@ -346,8 +390,9 @@ def measure(build, floor, tool, runs):
         chromium.close()
     if tool:
         step("Lighthouse")
-        got["score"] = lighthouse(tool, game + "index.html",
-                                  ["--headless", "--no-sandbox", "--disable-gpu"])
+        for _ in range(3):
+            got["scores"].append(lighthouse(tool, game + "index.html",
+                                            ["--headless", "--no-sandbox", "--disable-gpu"]))
     server.shutdown()
     return got
 
@@ -359,28 +404,37 @@ def byte_rows(got, manifest):
 
     g, f = got["fetched"]["game"], got["fetched"]["floor"]
     by = g["by"]
-    whole = got["played"]["bytes_game"]["sum"]
+    whole = got["played"]["sent_game"]
     one = budget("1x", ("title", "game"))
-    return [("bytes before the first title frame (DPR 2.625, as sent)",
-             f"{g['sum'] / MB:.2f} MB (wasm {by.get('wasm', 0) / MB:.2f}, js "
-             f"{by.get('js', 0) / MB:.2f}, images {by.get('images', 0) / MB:.2f}, other "
-             f"{by.get('other', 0) / MB:.2f})", f"{f['sum'] / MB:.2f} MB",
-             f"<= 1.2 MB: {verdict(g['sum'] <= 1.2 * MB)}"),
-            ("bytes for a whole game, DPR 2.625 (as sent)", f"{whole / MB:.2f} MB", "—",
-             f"<= 2.5 MB: {verdict(whole <= 2.5 * MB)}"),
+    # The page's own timing: the server cannot tell what came before the frame from what the
+    # frame's own tasks fetch at once after it; the offline worker installs after the frame.
+    return [("bytes on the wire before the first title frame (DPR 2.625, as sent)",
+             f"{g['sum'] / KB:.0f} KB (wasm {by.get('wasm', 0) / KB:.0f}, js "
+             f"{by.get('js', 0) / KB:.0f}, images {by.get('images', 0) / KB:.0f}, other "
+             f"{by.get('other', 0) / KB:.0f})", f"{f['sum'] / KB:.0f} KB",
+             f"<= 550 KB: {verdict(g['sum'] <= 550 * KB)}"),
+            ("bytes on the wire for a whole game, DPR 2.625, the offline worker's fetches "
+             "included", f"{whole / MB:.2f} MB", "—", f"<= 1.1 MB: {verdict(whole <= 1.1 * MB)}"),
             ("bytes for a whole game, DPR 1 (manifest, brotli)", f"{one / MB:.2f} MB", "—",
              f"<= 1.2 MB: {verdict(one <= 1.2 * MB)}")]
 
 
 def time_rows(got):
-    cold, slow = got["cold"], got["slow"]
+    cold, slow, paint, slow_paint = got["cold"], got["slow"], got["paint"], got["slow_paint"]
     cg, cf = statistics.median(cold["game"]), statistics.median(cold["floor"])
+    lg = statistics.median(paint["game"])
+    sl, sfl = statistics.median(slow["game"]), statistics.median(slow["floor"])
+    sp = statistics.median(slow_paint["game"])
     rows = [(f"navigation -> first title frame, cold (median of {got['runs']})",
              f"{cg:.0f} ms", f"{cf:.0f} ms", f"{cg / cf:.1f} x; <= 2 x: {verdict(cg <= 2 * cf)}"),
-            ("the same on a slow link (1.6 Mbit/s, 150 ms RTT, CPU 4 x)",
-             f"{slow['game'] / 1000:.1f} s", f"{slow['floor'] / 1000:.1f} s",
-             f"{slow['game'] / slow['floor']:.1f} x; <= 2 x: "
-             f"{verdict(slow['game'] <= 2 * slow['floor'])}")]
+            (f"navigation -> the launch screen painted (largest contentful paint), cold "
+             f"(median of {got['runs']})", f"{lg:.0f} ms",
+             f"no contentful paint; first frame {cf:.0f} ms", f"{lg / cf:.1f} x the floor's frame"),
+            (f"the launch screen painted on a slow link (1.6 Mbit/s, 150 ms RTT, CPU 4 x; "
+             f"median of {len(slow['game'])})", f"{sp / 1000:.2f} s",
+             f"first frame {sfl / 1000:.2f} s", f"<= 1.5 s: {verdict(0 < sp <= 1500)}"),
+            ("first title frame on the slow link", f"{sl / 1000:.2f} s", f"{sfl / 1000:.2f} s",
+             f"{sl / sfl:.1f} x; <= 2 x: {verdict(sl <= 2 * sfl)}")]
     for run, how in ((got["played"], "software compositing"), (got["on_gpu"], "GPU compositing")):
         longest = max((t[1] for t in run["long_tasks"]), default=0)
         rows.append((f"longest main-thread task after the first title frame, whole game, {how}",
@@ -408,11 +462,14 @@ def idle_rows(got):
                  f"{fm / MB:.1f} MB",
                  f"{played['memory_game'] / fm:.1f} x; <= 2.5 x: "
                  f"{verdict(played['memory_game'] <= 2.5 * fm)}"))
-    if got["score"]:
-        value, detail = got["score"]
-        rows.append(("Lighthouse (mobile) performance score",
-                     f"{value} ({detail})" if value is not None else f"failed: {detail}", "—",
-                     f">= 90: {verdict(value is not None and value >= 90)}"))
+    scores = got["scores"]
+    if scores:
+        values = [v for v, _ in scores]
+        rows.append(("Lighthouse (mobile) performance score, three runs",
+                     "; ".join(f"{v} ({d})" if v is not None else f"failed: {d}"
+                               for v, d in scores), "—",
+                     f">= 95 each, TBT <= 150 ms: "
+                     f"{verdict(all(v is not None and v >= 95 for v in values) and all(tbt_of(d) <= 150 for v, d in scores if v is not None))}"))
     return rows
 
 
@@ -426,9 +483,12 @@ def main():
     print("|---|---|---|---|")
     for row in byte_rows(got, manifest) + time_rows(got) + idle_rows(got):
         print("| " + " | ".join(row) + " |")
-    cold, played = got["cold"], got["played"]
+    cold, played, slow = got["cold"], got["played"], got["slow"]
     print(f"cold runs, game: {[round(x) for x in cold['game']]}; floor: "
           f"{[round(x) for x in cold['floor']]}")
+    print(f"launch screen painted, cold: {[round(x) for x in got['paint']['game']]}; slow link: "
+          f"{[round(x) for x in got['slow_paint']['game']]}; first frames on the slow link, game: "
+          f"{[round(x) for x in slow['game']]}, floor: {[round(x) for x in slow['floor']]}")
     print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
     print(f"long tasks after it (start ms, duration ms): {played['long_tasks']}")
     print(f"the same, compositing on the GPU: {got['on_gpu']['long_tasks']}")

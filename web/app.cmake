@@ -2,7 +2,7 @@
 # script beside the page, then the offline worker listing every file the page needs, and the
 # gzip copies beside the brotli ones.
 set(app_files
-  ${CMAKE_SOURCE_DIR}/web/app.js ${CMAKE_SOURCE_DIR}/web/app.css
+  ${CMAKE_SOURCE_DIR}/web/app.js ${CMAKE_SOURCE_DIR}/web/launch.js ${CMAKE_SOURCE_DIR}/web/app.css
   ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/icons/favicon.ico
   ${CMAKE_SOURCE_DIR}/web/icons/icon-192.png ${CMAKE_SOURCE_DIR}/web/icons/icon-512.png
   ${CMAKE_SOURCE_DIR}/web/icons/icon-maskable-512.png

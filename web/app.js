@@ -8,11 +8,13 @@
 
   // A new version of the files waits in the worker until no page of this one is open, so a
   // game under way never changes; the next launch gets it. The worker is told this screen's
-  // image scale, and Module.offline settles once those images are cached too.
+  // image scale, and Module.offline settles once those images are cached too. It installs
+  // once the game's first frame is up (a scripted run: once the page has loaded), so that its
+  // own fetches never share the link with the files that frame waits for.
   // A link to a script the build does not hold fetches nothing: the page only says so.
   var missing = typeof AssetLoader !== 'undefined' && AssetLoader.missing;
   if ('serviceWorker' in navigator && !missing) {
-    window.addEventListener('load', function () {
+    window.addEventListener(scripted ? 'load' : 'first-frame', function () {
       navigator.serviceWorker.register('sw.js').then(function () {
         return navigator.serviceWorker.ready;
       }).then(function (registration) {
@@ -28,13 +30,6 @@
     });
   }
   if (scripted) return;  // a scripted run takes no input and keeps no history
-
-  // Buttons drawn as pictures have no text object of their own: the words on the picture.
-  var PICTURE_WORDS = {start: 'Start', reviewButton: 'Rate this game', answer1: 'Next',
-                       hint: 'Hint'};
-  var TITLE = 'start';
-  // Screens that are all pictures.
-  var SCREEN_WORDS = {start: 'Tavin Trivia'};
 
   var canvas = document.getElementById('canvas');
   var mirror = document.getElementById('mirror');
@@ -61,11 +56,11 @@
   sideways.addEventListener('change', turned);
   turned();
 
-  // --- The screen, mirrored. ---
-  var screen = {scene: '', texts: [], targets: [], busy: true, size: [1, 1]};
+  // --- The screen, mirrored: the game says what it shows, what can be acted on and by what
+  // name; the page holds none of the game's words or rules. ---
+  var screen = {number: 0, home: true, texts: [], targets: [], busy: true, size: [1, 1]};
   var summary = 0;
   var tapped = false;      // a tap asked for; no second one until the game has answered
-  var answered = false;    // this question's answer given: the others would be ignored
   var buttons = [];        // the buttons shown, in the order of the game's targets
   var refocus = false;     // the focused button went: the next one shown takes the focus
 
@@ -75,18 +70,16 @@
     summary = message.summary;
     screen = message.screen;
     tapped = false;
-    if (screen.scene !== before.scene) answered = false;
-    if (screen.texts.indexOf('WRONG!') >= 0) answered = true;
-    if (!screen.busy) speak(before);
-    showButtons(screen.scene !== before.scene || before.busy);
+    if (!screen.busy) speak();
+    showButtons(screen.number !== before.number || before.busy);
     backEntry();
   };
 
-  // A new screen is read whole; on the same screen, only what came since.
-  var heard = {scene: '', texts: []};
+  // A new screen or panel is read whole; on the same one, only what came since.
+  var heard = {number: -1, texts: []};
   function speak() {
     var fresh;
-    if (screen.scene !== heard.scene) {
+    if (screen.number !== heard.number) {
       fresh = screen.texts.slice();
     } else {
       var left = heard.texts.slice();
@@ -97,16 +90,8 @@
         return false;
       });
     }
-    if (screen.scene !== heard.scene && SCREEN_WORDS[screen.scene]) fresh.unshift(SCREEN_WORDS[screen.scene]);
-    heard = {scene: screen.scene, texts: screen.texts.slice()};
+    heard = {number: screen.number, texts: screen.texts.slice()};
     if (fresh.length) spoken.textContent = fresh.join('\n');
-  }
-
-  function offered(target) {
-    if (screen.busy || tapped) return false;
-    // Once the question has its answer, a tap on another is ignored by the game.
-    return !(answered && /^ques/.test(screen.scene) && /^answer\d$/.test(target.name) &&
-             target.label);
   }
 
   // Content units to the page's pixels: the game's content fits the canvas, centred.
@@ -122,24 +107,22 @@
     };
   }
 
+  // The focus moves only while the mirror holds it (a keyboard or a screen reader): touches
+  // and clicks go to the canvas, which keeps the focus, so they never draw a focus ring here.
   function showButtons(newScreen) {
     var place = placer();
     var hadFocus = controls.contains(document.activeElement);
     var kept = {};
     var next = [];
-    screen.targets.forEach(function (target, index) {
-      if (!offered(target)) return;
-      var words = target.label || PICTURE_WORDS[target.name] || target.name;
-      var key = target.name + '\n' + words;
+    (screen.busy ? [] : screen.targets).forEach(function (target, index) {
       var button = null;
       for (var i = 0; i < buttons.length; i++) {
-        if (buttons[i].key === key && !kept[i]) { button = buttons[i]; kept[i] = true; break; }
+        if (buttons[i].textContent === target.name && !kept[i]) { button = buttons[i]; kept[i] = true; break; }
       }
       if (!button) {
         button = document.createElement('button');
         button.type = 'button';
-        button.key = key;
-        button.textContent = words;
+        button.textContent = target.name;
         button.addEventListener('click', activate);
       }
       button.index = index;
@@ -151,12 +134,8 @@
     buttons = next;
     if (hadFocus && !controls.contains(document.activeElement)) refocus = true;
     if (!buttons.length) return;
-    var question = buttons.filter(function (b) { return b.key.indexOf('answer1\n') === 0; })[0];
     var free = !document.activeElement || document.activeElement === document.body;
-    if (newScreen && /^ques/.test(screen.scene) && question) {
-      question.focus();
-      refocus = false;
-    } else if (refocus && free) {
+    if ((newScreen && hadFocus) || (refocus && free)) {
       buttons[0].focus();
       refocus = false;
     }
@@ -166,9 +145,14 @@
     var button = event.currentTarget;
     if (tapped || !Module.gameLoop || Object.keys(holds).length) return;
     tapped = true;
-    if (/^ques/.test(screen.scene) && /^answer\d$/.test(button.key.split('\n')[0])) answered = true;
     Module._loop_tap_target(Module.gameLoop, summary, button.index);
   }
+
+  // Tab on the game goes on to the buttons here, as on any page: the game takes no Tab, and
+  // SDL would keep it from the browser.
+  window.addEventListener('keydown', function (e) {
+    if (e.key === 'Tab' && e.target === canvas) e.stopPropagation();
+  }, true);
 
   window.addEventListener('resize', function () {
     var place = placer();
@@ -178,22 +162,24 @@
   // --- Back during a game: one history entry for the game; back asks before leaving. ---
   var entry = false;      // the game's history entry is there
   var leaving = false;    // a back of our own, not the player's
+  var asked = null;       // what had the focus when back was pressed: it gets it again
   function backEntry() {
     if (screen.busy) return;
-    var playing = screen.scene !== TITLE && screen.scene !== '';
+    var playing = !screen.home;  // the game's first screen is where a game starts
     if (playing && !entry) {
       history.pushState({game: true}, '');
       entry = true;
     } else if (!playing && entry && history.state && history.state.game) {
       entry = false;
       leaving = true;
-      history.back();  // the title again: back leaves the page as usual
+      history.back();  // the first screen again: back leaves the page as usual
     }
   }
   window.addEventListener('popstate', function () {
     if (leaving) { leaving = false; return; }
     if (!entry || (history.state && history.state.game)) return;
     entry = false;
+    asked = document.activeElement;
     leave.hidden = false;
     hold('leave', true);
     document.getElementById('stay').focus();
@@ -203,12 +189,13 @@
     hold('leave', false);
     history.pushState({game: true}, '');
     entry = true;
-    if (buttons.length) buttons[0].focus();
+    if (asked && asked !== document.body && document.contains(asked)) asked.focus();
+    else if (buttons.length) buttons[0].focus();
   });
   document.getElementById('go').addEventListener('click', function () {
     history.back();
     // Nothing before the game in this tab (an installed app, a link opened anew): the game is
-    // left for the title.
+    // left for its first screen.
     setTimeout(function () { location.replace(location.href); }, 1000);
   });
   leave.addEventListener('keydown', function (e) {

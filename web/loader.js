@@ -1,8 +1,9 @@
-// The page's loader (bundled after web/page.js and web/intact.js by web/package.py). It starts
-// every fetch the title needs at once, beside the code: the wasm, the files the game reads at
-// start-up (web/pre.js writes them into its file system before main), and the title's images
-// at the one scale this screen takes, decoded by the browser (createImageBitmap, off the main
-// thread) as they arrive. The other images are fetched after the title's first frame and
+// The page's loader (bundled after web/page.js and web/intact.js by web/package.py). Once the
+// launch screen's first pictures are in (web/launch.js fetches the title's images at the one
+// scale this screen takes; the loader takes their bodies, checked as its own), it starts every
+// other fetch the title needs at once: the wasm and the files the game reads at start-up
+// (web/pre.js writes them into its file system before main). The title's images are decoded
+// by the browser (createImageBitmap, off the main thread) as they arrive. The other images are fetched after the title's first frame and
 // decoded when a screen asks for them; a bitmap is let go once the game no longer shows its
 // file. `?script=NAME` fetches the plain asset folder and the one test script instead, and
 // nothing at all when the build has no such script. Every file is checked on arrival
@@ -12,18 +13,16 @@ var AssetLoader = (function () {
   var script = params.get('script');
   var files = ASSET_FILES.files;
 
-  // The game's own rule (its display configuration): "@2x" from a scale of 1.3, the content
-  // 800 x 1200 units grown along the longer side, fitted into the canvas's pixels.
+  // "@2x" or not as the game will choose it, by the display rule launch.js defines (the page's
+  // copy of the engine's whole-number rule); the launch screen, when it shows, has chosen.
+  var display = DisplayRule.display;
   function hiRes() {
-    var canvas = document.getElementById('canvas');
-    var ratio = window.devicePixelRatio || 1;
-    var w = Math.round(canvas.clientWidth) * ratio, h = Math.round(canvas.clientHeight) * ratio;
-    if (w <= 0 || h <= 0) return false;
-    var cw = 2 * h > 3 * w ? 800 : Math.ceil(1200 * w / h);
-    var ch = 2 * h < 3 * w ? 1200 : Math.ceil(800 * h / w);
-    return Math.min(w / cw, h / ch) >= 1.3;
+    var pixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
+    var config = display(pixels.width, pixels.height);
+    return config !== null && config.hiRes;
   }
-  var scale = hiRes() ? '2x' : '1x';
+  var launch = window.LaunchScreen || {firstIn: Promise.resolve(), blob: function () {}};
+  var scale = launch.scale || (hiRes() ? '2x' : '1x');
 
   function kind(name) {
     return files.filter(function (f) { return f.kind === name; })[0];
@@ -41,17 +40,38 @@ var AssetLoader = (function () {
 
   var bodies = {};
   function fetchBlob(entry) {
+    var fetched = !bodies[entry.url] && launch.blob(entry.url);
+    if (fetched) bodies[entry.url] = fetched.then(function (blob) { return checked(entry.url, blob); });
     if (!bodies[entry.url]) {
       bodies[entry.url] = fetchIntact(entry.url).then(function (r) { return r.blob(); });
     }
     return bodies[entry.url];
   }
+  // A body the launch screen fetched, held to the same check.
+  function checked(url, blob) {
+    return isIntact(url, new Response(blob)).then(function (intact) {
+      return intact ? blob : refetchPastCaches(url).then(function (r) { return r.blob(); });
+    });
+  }
+
+  // The code's bytes are counted as they come (its size as the server sends it is not known).
+  function counted(response, progress) {
+    if (!response.ok || !response.body || typeof TransformStream === 'undefined') return response;
+    var body = response.body.pipeThrough(new TransformStream({
+      transform: function (chunk, out) {
+        progress(chunk.byteLength);
+        out.enqueue(chunk);
+      },
+    }));
+    return new Response(body, {status: response.status, headers: response.headers});
+  }
 
   // The wasm compiles as it streams in, while its bytes are checked beside; a copy that fails
   // either is fetched again past the caches and compiled from its bytes (a server that does
   // not say application/wasm takes that way too).
-  function startCode(code) {
-    var first = fetch(code.url);
+  function startCode(code, progress) {
+    var first = launch.firstIn.then(function () { return fetch(code.url); })
+        .then(function (response) { return counted(response, progress); });
     Module.instantiateWasm = function (imports, receive) {
       var streamed = first.then(function (response) {
         if (!WebAssembly.instantiateStreaming) throw new Error('no streaming');
@@ -94,13 +114,15 @@ var AssetLoader = (function () {
       var fill = document.getElementById('fill');
       if (fill) fill.style.width = Math.min(100, 100 * arrived / total) + '%';
     }
-    var read = Promise.all(startFiles.map(function (entry) {
-      return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
-          .then(function (buffer) {
-            progress(entry.bytes);
-            return {path: entry.path, data: new Uint8Array(buffer)};
-          });
-    }));
+    var read = launch.firstIn.then(function () {
+      return Promise.all(startFiles.map(function (entry) {
+        return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
+            .then(function (buffer) {
+              progress(entry.bytes);
+              return {path: entry.path, data: new Uint8Array(buffer)};
+            });
+      }));
+    });
     read.catch(failed);
     return {read: read, progress: progress};
   }
@@ -113,7 +135,7 @@ var AssetLoader = (function () {
   }
   var code = kind('wasm');
   var start = readStartFiles(code);
-  startCode(code).then(function () { start.progress(code.bytes); }, function () {});
+  startCode(code, start.progress);
   startScript(kind('js'));
   return imagesApi(start.read);
 
@@ -128,6 +150,8 @@ var AssetLoader = (function () {
     }
     var api = {
       scale: scale,
+      pixels: pixels,  // the screen, as the game will be given it
+      display: display,
       scripted: script !== null,
       filesRead: filesRead,
       decodes: {},  // by file: how often it was decoded (for bench/web)
@@ -152,6 +176,8 @@ var AssetLoader = (function () {
         if (api.shown) return;
         api.shown = true;
         performance.mark('first-frame');
+        if (launch.shown) launch.shown();
+        window.dispatchEvent(new Event('first-frame'));  // web/app.js
         Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
       },
     };

@@ -266,14 +266,31 @@ def write_atomically(path, data):
     os.replace(path + ".tmp", path)
 
 
+def launch_pictures(page, entries):
+    """Each launch picture of the page (data-image="FILE") given its files by scale
+    (data-1x, data-2x), which must be among the title's."""
+    urls = {(e["name"], e["scale"]): e["url"] for e in entries
+            if e["kind"] == "image" and e["phase"] == "title"}
+
+    def files(match):
+        name = match.group(1)
+        if (name, "1x") not in urls or (name, "2x") not in urls:
+            sys.exit(f"package.py: the launch screen shows {name}, not one of the title's images")
+        return f'{match.group(0)} data-1x="{urls[(name, "1x")]}" data-2x="{urls[(name, "2x")]}"'
+
+    return re.sub(r'data-image="([^"]+)"', files, page)
+
+
 def write_page(out, build, source, manifest):
     """The page's first script, under its content's hash: the manifest, then web/page.js,
-    web/intact.js and web/loader.js; index.html names it. Returns its name."""
+    web/intact.js and web/loader.js; index.html names it, and its launch screen the title's
+    pictures by scale. Returns its name."""
     parts = [f"var ASSET_FILES = {json.dumps(manifest, sort_keys=True)};\n"]
     for name in ("page.js", "intact.js", "loader.js"):
         parts.append(open(os.path.join(source, "web", name), encoding="utf-8").read())
     bundle = out.add("", "page.js", "".join(parts).encode(), listed=False)
     page = open(os.path.join(source, "web", "index.html"), encoding="utf-8").read()
+    page = launch_pictures(page, out.entries)
     tag = '<script src="page.js"></script>'
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)

@@ -29,6 +29,8 @@ if (!/[?&]script=/.test(window.location.search)) {
 }
 Module.canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
 // Touches and clicks on the game keep the keyboard focus on it.
-Module.canvas.addEventListener('pointerdown', function () { Module.canvas.focus(); });
+Module.canvas.addEventListener('pointerdown', function () {
+  Module.canvas.focus({focusVisible: false});  // the ring is for keyboard players
+});
 // A long press on the game opens no context menu.
 Module.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });

@@ -144,6 +144,8 @@ void FinalPanels::buildRewardGroup() {
       "review-button.png", Size{420, 100},
       [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });
   review->setName("reviewButton");
+  review->setAccessibleName("Rate this game");
+  review->setActionable(true);
   review->setMinTouchHeight(kMinTouchHeight);
   review->setPosition(w / 2, std::max(textBottom + 120, h / 2));
   addLabelledButton(*panel, "No", Size{200, 75}, {"No", 35, platform::kRed}, h - 130,
@@ -156,6 +158,8 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
       "template.png", size,
       [self = shared_from_this(), handler](const TouchEvent& e) { ((*self).*handler)(e); });
   button->setName(name);
+  button->setAccessibleName(label.text);
+  button->setActionable(true);
   button->setMinTouchHeight(kMinTouchHeight);
   button->setPosition(ctx_.w / 2.0, y);
 

@@ -17,6 +17,8 @@ void HintControl::build(platform::Group& view) {
   auto hint = view.addImageButton("hints.png", Size{kHintButtonSize, kHintButtonSize},
                                   [this](const TouchEvent& e) { hintA(e); });
   hint->setName("hint");
+  hint->setAccessibleName("Hint");
+  hint->setActionable(true);
   hint->setLeft(w / 2 - 75);
   hint->setTop(h - 170);
   hint_ = hint;

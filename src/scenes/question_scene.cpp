@@ -60,8 +60,10 @@ void QuestionScene::enter(platform::Group& view) {
     button->setName(name);
     button->setPosition(w / 2, 0);
     button->setTop(h - kAnswerTopsFromBottom[k - 1]);
+    button->setAccessibleName(ctx_.question_t.answer(params_.number, k));
+    button->setActionable(true);
     answers_[k - 1] = button;
-    view.addText({.text = ctx_.question_t.answer(params_.number, k),
+    view.addText({.text = button->accessibleName(),
                   .font = kQuestionFont,
                   .size = static_cast<double>(params_.answerFontSizes[k - 1]),
                   .position = {button->x(), button->y()},
@@ -80,6 +82,10 @@ void QuestionScene::answerA(int k, const TouchEvent& event) {
   } else if (event.phase == TouchPhase::Ended) {
     if (decided_) return;
     decided_ = true;
+    // Another answer would change nothing now.
+    for (const auto& answer : answers_) {
+      if (auto button = answer.lock()) button->setActionable(false);
+    }
     if (right) {
       ctx_.scenes().request(kResultScene);
     } else {

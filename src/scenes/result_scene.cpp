@@ -70,6 +70,9 @@ void ResultScene::enter(platform::Group& view) {
   auto answer1 = view.addImageButton("next1.png", Size{420, 130},
                                      [this](const TouchEvent& e) { answer1A(e); });
   answer1->setName("answer1");
+  answer1->setAccessibleName("Next");
+  // Offered to the page while it is enabled: once its slide is over.
+  answer1->setActionable(true);
   answer1->setLeft(-400);  // only its rightmost 20 units show
   answer1->setTop(h - 300);
   answer1->setEnabled(false);

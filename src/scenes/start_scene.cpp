@@ -27,7 +27,8 @@ void StartScene::create(platform::Group& view) {
   const double w = ctx_.w, h = ctx_.h;
 
   addFullScreenPicture(view, "startPage.png", Size{w, h}, "bg");
-  addFullScreenPicture(view, "title.png", Size{w, h}, "bgTitle", 100);
+  addFullScreenPicture(view, "title.png", Size{w, h}, "bgTitle", 100)
+      ->setAccessibleName(ctx_.game.name);  // the picture shows the game's name
   addFullScreenPicture(view, "tavin5.jpg", Size{w, h}, "d1")->setAlpha(0.2);
 }
 
@@ -37,12 +38,16 @@ void StartScene::enter(platform::Group& view) {
   auto start =
       view.addImageButton("start.png", Size{400, 100}, [this](const TouchEvent& e) { startA(e); });
   start->setName("start");
+  start->setAccessibleName("Start");
+  start->setActionable(true);
   start->setPosition(w / 2, h - 250);
   start_ = start;
 
   auto review = view.addImageButton("review-button.png", Size{350, 70},
                                     [this](const TouchEvent& e) { reviewGame(e); });
   review->setName("reviewButton");
+  review->setAccessibleName("Rate this game");
+  review->setActionable(true);
   review->setMinTouchHeight(kMinTouchHeight);
   review->setPosition(w / 2, h - 120);
 }

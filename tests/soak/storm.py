@@ -9,17 +9,15 @@ nothing in the game goes backwards, so the games still finish.
 """
 
 import json
-import math
 import random
 
 
 def content_size(width, height):
-    """The content area for a screen of width x height pixels (as src/app/config.cpp)."""
-    if 2 * height > 3 * width:
-        return 800, math.ceil(800 * height / width)
-    if 2 * height < 3 * width:
-        return math.ceil(1200 * width / height), 1200
-    return 800, 1200
+    """The content area for a screen of width x height pixels, by the game's whole-number rule
+    (src/app/config.cpp; tests/fixtures/display/screens.json holds both to one table)."""
+    content_width = 800 if 2 * height > 3 * width else -(-1200 * width // height)
+    content_height = 1200 if 2 * height < 3 * width else -(-800 * height // width)
+    return content_width, content_height
 
 
 class Layout:

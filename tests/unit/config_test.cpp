@@ -4,53 +4,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
 
-struct ScreenCase {
-  int screenWidth, screenHeight;
-  int contentWidth, contentHeight;
-  double scale;
-  bool hiRes;
-};
-
-std::ostream& operator<<(std::ostream& out, const ScreenCase& c) {
-  return out << c.screenWidth << "x" << c.screenHeight;
+// The table of screens that the page and the touch storm are held to as well.
+nlohmann::json screenTable() {
+  std::ifstream in(std::filesystem::path(TAVIN_FIXTURE_DIR) / "display" / "screens.json");
+  return nlohmann::json::parse(in).at("screens");
 }
 
-class WorkedScreens : public ::testing::TestWithParam<ScreenCase> {};
-
-TEST_P(WorkedScreens, GiveTheirContentAreaScaleAndImageSet) {
-  const ScreenCase c = GetParam();
-  const platform::DisplayConfig config = app::configureDisplay({c.screenWidth, c.screenHeight});
-  EXPECT_EQ(config.contentWidth, c.contentWidth);
-  EXPECT_EQ(config.contentHeight, c.contentHeight);
-  EXPECT_NEAR(config.scale, c.scale, 0.0005);
-  EXPECT_EQ(config.hiRes, c.hiRes);
-  EXPECT_EQ(config.framesPerSecond, 30);
+TEST(DisplayConfig, EveryScreenOfTheSharedTableGetsItsContentAreaScaleAndImageSet) {
+  const nlohmann::json table = screenTable();
+  ASSERT_FALSE(table.empty());
+  for (const nlohmann::json& row : table) {
+    const int w = row.at("screen").at(0), h = row.at("screen").at(1);
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const platform::DisplayConfig config = app::configureDisplay({w, h});
+    EXPECT_EQ(config.contentWidth, row.at("content").at(0).get<int>());
+    EXPECT_EQ(config.contentHeight, row.at("content").at(1).get<int>());
+    EXPECT_NEAR(config.scale, row.at("scale").get<double>(), 1e-5);
+    EXPECT_EQ(config.hiRes, row.at("hiRes").get<bool>());
+    EXPECT_EQ(config.framesPerSecond, 30);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Screens, WorkedScreens,
-    ::testing::Values(ScreenCase{640, 960, 800, 1200, 0.800, false},  // r exactly 1.5
-                      ScreenCase{1080, 1920, 800, 1423, 1.349, true},
-                      ScreenCase{720, 1280, 800, 1423, 0.900, false},
-                      ScreenCase{1536, 2048, 900, 1200, 1.707, true},
-                      ScreenCase{768, 1024, 900, 1200, 0.853, false},
-                      ScreenCase{1080, 2340, 800, 1734, 1.349, true},
-                      ScreenCase{1080, 2160, 800, 1600, 1.350, true},
-                      ScreenCase{1200, 800, 1800, 1200, 0.667, false},  // landscape
-                      // Whole results that a ratio rounded in doubles would push one over.
-                      ScreenCase{1100, 1500, 880, 1200, 1.250, false},
-                      ScreenCase{720, 1449, 800, 1610, 0.900, false},
-                      // The image set changes at a scale of exactly 1.3.
-                      ScreenCase{1040, 1560, 800, 1200, 1.300, true},
-                      ScreenCase{1039, 1560, 800, 1202, 1.298, false}),
-    [](const auto& info) {
-      return std::to_string(info.param.screenWidth) + "x" + std::to_string(info.param.screenHeight);
-    });
 
 TEST(ContentArea, ScreenWithoutPixelsGetsTheBaseArea) {
   for (const platform::PixelSize screen :

@@ -27,9 +27,9 @@ struct Screen {
     auto bg = stage.scenes().addImage("bg.png", Size{720, 1280});
     bg->setPosition(360, 640);
     addText(stage.scenes(), "Which one?", 360, 200);
-    first = addButton(stage.scenes(), "answer1", 600);
+    first = addButton(stage.scenes(), "Left", 600);
     addText(stage.scenes(), "Left", 360, 600);
-    second = addButton(stage.scenes(), "answer2", 800);
+    second = addButton(stage.scenes(), "Right", 800);
     addText(stage.scenes(), "Right", 360, 800);
   }
 
@@ -45,14 +45,15 @@ struct Screen {
 
   std::shared_ptr<ImageButton> addButton(Group& group, const std::string& name, double y) {
     auto button = group.addImageButton("b.png", Size{600, 100}, [](const TouchEvent&) {});
-    button->setName(name);
+    button->setAccessibleName(name);
+    button->setActionable(true);
     button->setPosition(360, y);
     return button;
   }
 
   std::vector<std::string> targets() const {
     std::vector<std::string> out;
-    for (const auto& t : platform::summarize(stage).targets) out.push_back(t.name + ":" + t.label);
+    for (const auto& t : platform::summarize(stage).targets) out.push_back(t.name);
     return out;
   }
 
@@ -63,10 +64,10 @@ struct Screen {
 
 class StageSummaryTest : public ::testing::Test, public Screen {};
 
-TEST_F(StageSummaryTest, TextsInDrawingOrderAndButtonsWithTheirWords) {
+TEST_F(StageSummaryTest, TextsInDrawingOrderAndTargetsByTheirNames) {
   const auto summary = platform::summarize(stage);
   EXPECT_THAT(summary.texts, ElementsAre("Which one?", "Left", "Right"));
-  EXPECT_THAT(targets(), ElementsAre("answer1:Left", "answer2:Right"));
+  EXPECT_THAT(targets(), ElementsAre("Left", "Right"));
   EXPECT_EQ(summary.targets[1].centre.x, 360);
   EXPECT_EQ(summary.targets[1].centre.y, 800);
 }
@@ -80,7 +81,14 @@ TEST_F(StageSummaryTest, OnlyWhatATapWouldReach) {
       {"disabled (a button mid-slide)", [](Screen& t) { t.second->setEnabled(false); }},
       {"hidden", [](Screen& t) { t.second->setVisible(false); }},
       {"removed", [](Screen& t) { t.second->remove(); }},
-      {"without a name", [](Screen& t) { t.second->setName(""); }},
+      {"not to be acted on (a question decided)",
+       [](Screen& t) { t.second->setActionable(false); }},
+      {"in a hidden group",
+       [](Screen& t) {
+         auto group = t.stage.scenes().addGroup();
+         group->insert(t.second);
+         group->setVisible(false);
+       }},
       {"covered by a panel that takes touches",
        [](Screen& t) {
          auto panel = t.stage.overlay().addRoundedRect(Size{700, 150}, 10);
@@ -92,7 +100,7 @@ TEST_F(StageSummaryTest, OnlyWhatATapWouldReach) {
     SCOPED_TRACE(c.what);
     Screen fresh;
     c.change(fresh);
-    EXPECT_THAT(fresh.targets(), ElementsAre("answer1:Left"));
+    EXPECT_THAT(fresh.targets(), ElementsAre("Left"));
   }
 }
 
@@ -104,7 +112,7 @@ TEST_F(StageSummaryTest, AnOpaquePanelHidesWhatIsUnderItAndAShadeDoesNot) {
   EXPECT_THAT(platform::summarize(stage).texts,
               ElementsAre("Which one?", "Left", "Right", "WRONG!"));
   // A shade takes no touches: the buttons under it still do.
-  EXPECT_THAT(targets(), ElementsAre("answer1:Left", "answer2:Right"));
+  EXPECT_THAT(targets(), ElementsAre("Left", "Right"));
 
   auto panel = stage.overlay().addGroup();
   auto backing = panel->addRoundedRect(Size{700, 1200}, 25);
@@ -116,18 +124,55 @@ TEST_F(StageSummaryTest, AnOpaquePanelHidesWhatIsUnderItAndAShadeDoesNot) {
               ElementsAre("Which one?", "Left", "Right", "WRONG!"));
 }
 
-TEST_F(StageSummaryTest, AWordThatTakesTouchesForItsButtonIsItsLabel) {
+TEST_F(StageSummaryTest, AButtonUnderAWordThatTakesTouchesForItIsReached) {
   auto panel = stage.overlay().addGroup();
   auto yes = addButton(*panel, "yes", 1100);
   auto word = addText(*panel, "yes", 360, 1100);
-  word->setName("yesText");
   word->setTouchHandler([](const TouchEvent&) {});
   const auto summary = platform::summarize(stage);
-  EXPECT_THAT(targets(), ElementsAre("answer1:Left", "answer2:Right", "yes:yes"));
+  EXPECT_THAT(targets(), ElementsAre("Left", "Right", "yes"));
   EXPECT_TRUE(platform::reaches(stage, summary.targets[2]));
 
   yes->setEnabled(false);
   EXPECT_FALSE(platform::reaches(stage, summary.targets[2]));
+}
+
+// A picture's words are told with the texts, where it is drawn; a button's are its name.
+TEST_F(StageSummaryTest, APicturesWordsAreReadAndAButtonsAreItsName) {
+  auto title = stage.scenes().addImage("title.png", Size{600, 300});
+  title->setPosition(360, 300);
+  title->setAccessibleName("The Game");
+  auto start = addButton(stage.scenes(), "Begin", 1000);
+  EXPECT_THAT(platform::summarize(stage).texts,
+              ElementsAre("Which one?", "Left", "Right", "The Game"));
+  EXPECT_THAT(targets(), ElementsAre("Left", "Right", "Begin"));
+
+  start->setActionable(false);  // a picture now: its words are read
+  EXPECT_THAT(platform::summarize(stage).texts,
+              ElementsAre("Which one?", "Left", "Right", "The Game", "Begin"));
+  EXPECT_THAT(targets(), ElementsAre("Left", "Right"));
+}
+
+// The page reads a screen whole when another panel comes up over the same scene.
+TEST_F(StageSummaryTest, PanelsAreTheSameOnlyWhileTheSameGroupsShow) {
+  const auto bare = platform::summarize(stage);
+  auto finalPanel = stage.overlay().addGroup();
+  auto reviewPanel = stage.overlay().addGroup();
+  reviewPanel->setVisible(false);
+  const auto first = platform::summarize(stage);
+  EXPECT_FALSE(platform::samePanels(bare, first));
+  EXPECT_TRUE(platform::samePanels(first, platform::summarize(stage)));
+  addButton(*finalPanel, "yes", 1100);  // what a panel holds is not which panel it is
+  EXPECT_TRUE(platform::samePanels(first, platform::summarize(stage)));
+
+  reviewPanel->setVisible(true);
+  finalPanel->remove();
+  const auto second = platform::summarize(stage);
+  EXPECT_FALSE(platform::samePanels(first, second));
+  // One panel gone and another in its place: not the same, whatever the count.
+  reviewPanel->remove();
+  stage.overlay().addGroup();
+  EXPECT_FALSE(platform::samePanels(second, platform::summarize(stage)));
 }
 
 TEST_F(StageSummaryTest, AnEmptyStageOffersNothing) {

@@ -1,12 +1,13 @@
 """The web build as an app, served by nginx as for deployment: the headers it sends (errors
-included) and the folder it serves, Chromium's installability check, a whole game through the
-accessibility tree, a whole game with Tab and Enter after the server has gone (the offline
-worker), a new version waiting for the next launch, back during a game, and a phone turned
-sideways.
+included) and the folder it serves, Chromium's installability check, focus rings for keyboards
+only, a whole game through the accessibility tree on a game whose words are renamed, a whole
+game with Tab and Enter after the server has gone (the offline worker), a new version waiting
+for the next launch, back during a game and after one, and a phone turned sideways.
 
 Usage: app_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
 import http.client
+import hashlib
 import json
 import os
 import re
@@ -18,14 +19,14 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import (PHONE, START_TIMEOUT, Failure, check, console_lines, events,  # noqa: E402
-                          exceptions, open_page, shot, touch, trace_of)
+from browser_test import (PHONE, START_TIMEOUT, Failure, check, click, console_lines,  # noqa: E402
+                          events, exceptions, open_page, shot, touch, trace_of)
 from devtools import Chromium  # noqa: E402
 from web_server import WebServer  # noqa: E402
 
 HASHED = re.compile(r"\.[0-9a-f]{8,}\.[A-Za-z0-9]+$")
 # The page's own files beside it (web/app.cmake).
-APP_FILES = {"app.js", "app.css", "manifest.webmanifest", "favicon.ico", "icon-192.png",
+APP_FILES = {"app.js", "launch.js", "app.css", "manifest.webmanifest", "favicon.ico", "icon-192.png",
              "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"}
 ONES = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
@@ -191,7 +192,7 @@ def answer(url, host=None):
 # What every answer says, errors too: the page may run only its own origin's files (its wasm
 # compiled under 'wasm-unsafe-eval'), in no frame, sending no referrer, asking for no device.
 POLICY = {"content-security-policy": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
-                                     "style-src 'self'; img-src 'self'; object-src 'none'; "
+                                     "style-src 'self'; img-src 'self' blob:; object-src 'none'; "
                                      "base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
           "referrer-policy": "no-referrer", "x-content-type-options": "nosniff",
           "x-frame-options": "DENY"}
@@ -302,8 +303,9 @@ def press_by_keyboard(page, name, timeout=15, tabs=8):
         page.pump(0.2)
 
 
-def whole_game(page, game, press, how):
-    """Fifty questions, the hint on the third, the final panels, by `press`."""
+def whole_game(page, game, press, how, wrong="WRONG!"):
+    """Fifty questions, the hint on the third, the final panels, by `press`; the game covers
+    a wrong answer with `wrong`."""
     press(page, "Start")
     for n in range(1, 51):
         question = game.question(n)
@@ -318,28 +320,103 @@ def whole_game(page, game, press, how):
         k, words = game.answer(n)
         press(page, words)
         if n % 5 == 0:
-            wait_until(page, lambda: "WRONG!" in spoken(page), 5, f"{how}: WRONG! read")
+            wait_until(page, lambda: wrong in spoken(page), 5, f"{how}: {wrong} read")
             # A second answer would be ignored: none is offered.
             names = buttons(page)
             others = [game.bank[f"{number_word(n)}_answer_{j}"] for j in range(1, 5)]
-            check(not set(names) & set(others), f"{how}: answers offered after WRONG!: {names}")
+            check(not set(names) & set(others), f"{how}: answers offered after {wrong}: {names}")
         wait_until(page, lambda: "/50 Correct" in spoken(page), 10, f"{how}: the score line of {n}")
         # The next button takes no touch during its slide: not offered until it stops.
         check("Next" not in buttons(page) or n % 5 == 0, f"{how}: Next offered mid-slide")
         press(page, "Next")
     wait_until(page, lambda: "Final Score" in spoken(page), 10, f"{how}: the final panel read")
+    # The last result screen showed the same score: the panel is read whole all the same.
+    check("40 /50 Correct" in spoken(page).split("\n"),
+          f"{how}: the final panel read without its score: {spoken(page)!r}")
     press(page, "yes")
     press(page, "No")
     wait_until(page, lambda: "Start" in buttons(page), 10, f"{how}: the title again")
     page.pump(0.5)
 
 
+# Two of the game's own words changed where the game keeps them, in the code served: what a
+# wrong answer shows, and how the question screens are named. The page knows neither.
+RENAMED = {b"WRONG!\0": b"Oh no!\0", b"ques\0": b"quiz\0"}
+
+
+def rename_words(build, served):
+    """In `served`, a copy of the build's site, the code with its words renamed, under the name
+    of its new hash (the page checks the bytes against it), and the files naming the code
+    pointed at that name (their compressed copies go, so that the server sends these)."""
+    entry = next(f for f in json.load(open(os.path.join(build, "assets.json")))["files"]
+                 if f["kind"] == "wasm")
+    path = os.path.join(served, entry["url"])
+    code = open(path, "rb").read()
+    for old, new in RENAMED.items():
+        check(code.count(old) == 1, f"{old!r} is {code.count(old)} times in {entry['url']}")
+        code = code.replace(old, new)
+    digits = re.search(r"\.([0-9a-f]{8,})\.wasm$", entry["url"]).group(1)
+    url = entry["url"][:-len(digits) - 5] + hashlib.sha256(code).hexdigest()[:len(digits)] + ".wasm"
+    for name in [path] + [path + s for s in (".br", ".gz")]:
+        if os.path.exists(name):
+            os.remove(name)
+    open(os.path.join(served, url), "wb").write(code)
+    for folder, _, names in os.walk(served):
+        for name in names:
+            if not name.endswith((".html", ".js")):
+                continue
+            text = open(os.path.join(folder, name), encoding="utf-8").read()
+            if entry["url"] not in text:
+                continue
+            open(os.path.join(folder, name), "w", encoding="utf-8").write(
+                text.replace(entry["url"], url))
+            for suffix in (".br", ".gz"):
+                if os.path.exists(os.path.join(folder, name + suffix)):
+                    os.remove(os.path.join(folder, name + suffix))
+
+
 def accessibility_game(chromium, base, game):
+    """A whole game through the accessibility tree, on a game whose words are renamed; back on
+    the title at the end, back leaves the page."""
     page = launch(chromium, base)
-    whole_game(page, game, press_named, "accessibility tree")
-    game.check_trace(trace_of(page), "accessibility tree")
+    whole_game(page, game, press_named, "accessibility tree", wrong="Oh no!")
+    trace = trace_of(page)
+    game.check_trace(trace, "accessibility tree")
+    check("scene.enter quiz50" in events(trace), "the game played is not the renamed one")
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    go_back(page)
+    wait_until(page, lambda: current_url(page) == "about:blank", 10,
+               "back on the title after a game leaving the page")
     close(chromium, page)
+
+
+def focus_ring_for_keys_only(chromium, base, work):
+    """A touch or a click draws no focus ring, on the title or on the question it leads to;
+    Tab does, as a keyboard player needs."""
+    ringed = ("document.activeElement && document.activeElement !== document.body &&"
+              " document.activeElement.matches(':focus-visible')")
+    for how, touching in (("touch", True), ("click", False)):
+        page = launch(chromium, base, touch=touching)
+        wait_until(page, lambda: "Start" in buttons(page), 10, "the title")
+        x, y = centre_of(page, "Start")
+        if touching:
+            touch(page, x, y)
+        else:
+            click(page, x, y)
+        check(not evaluate(page, ringed), f"a {how} on Start left a focus ring on {focused(page)!r}")
+        wait_until(page, lambda: "1/50" in spoken(page) and len(buttons(page)) == 5, 10,
+                   f"the first question after a {how}")
+        page.pump(0.5)
+        check(not evaluate(page, ringed), f"after a {how} on Start the question has a focus ring"
+                                          f" on {focused(page)!r}")
+        if touching:
+            shot(page, os.path.join(work, "touched-focus-412x915.png"))
+        key(page, "Tab", 9)
+        check(evaluate(page, ringed) and focused(page) == buttons(page)[0],
+              f"Tab after a {how} drew no focus ring on the first answer (on {focused(page)!r})")
+        if touching:
+            shot(page, os.path.join(work, "tabbed-focus-412x915.png"))
+        close(chromium, page)
 
 
 def offline_keyboard_game(base, server, game):
@@ -447,6 +524,15 @@ def current_url(page):
     return history["entries"][history["currentIndex"]]["url"]
 
 
+def go_back(page):
+    """Back, as the browser's button goes: to the entry before this one."""
+    history = page.call("Page.getNavigationHistory")
+    page.call("Page.navigateToHistoryEntry",
+              entryId=history["entries"][history["currentIndex"] - 1]["id"])
+    page.pump(0.5)
+    return history
+
+
 def wrong_answer_waits(page, game):
     """A wrong answer to the first question: its result is due 1200 ms of game time later."""
     press_named(page, "Start")
@@ -478,14 +564,7 @@ def back_during_a_game(chromium, base, work, game):
     wait_until(page, lambda: "WRONG!" in spoken(page), 5, "WRONG! read")
     before = len(console_lines(page, "log"))
 
-    def go_back():
-        history = page.call("Page.getNavigationHistory")
-        page.call("Page.navigateToHistoryEntry",
-                  entryId=history["entries"][history["currentIndex"] - 1]["id"])
-        page.pump(0.5)
-        return history
-
-    history = go_back()
+    history = go_back(page)
     check(history["entries"][history["currentIndex"]]["url"].endswith("index.html?trace"),
           "the game left no history entry")
     check((current_url(page) or "").endswith("index.html?trace"), "back left the page")
@@ -496,7 +575,7 @@ def back_during_a_game(chromium, base, work, game):
     press_named(page, "Keep playing")
     check_result_in_game_time(page, "back")
 
-    go_back()
+    go_back(page)
     press_named(page, "Leave")
     wait_until(page, lambda: current_url(page) == "about:blank", 10,
                "Leave going back")
@@ -505,7 +584,7 @@ def back_during_a_game(chromium, base, work, game):
 
     page = launch(chromium, base)  # a new tab: the one left is not the page's any more
     wait_until(page, lambda: "Start" in buttons(page), 10, "the title")
-    go_back()
+    go_back(page)
     wait_until(page, lambda: current_url(page) == "about:blank", 10,
                "back on the title leaving the page")
     close(chromium, page)
@@ -575,6 +654,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     game = Game(source)
     served = tempfile.mkdtemp(prefix="tavin-served-")
+    served_copies = [served]
     servers = []
     chromium = None
     try:
@@ -592,8 +672,15 @@ def main():
         back_during_a_game(chromium, server.base, work, game)
         step("sideways")
         sideways(chromium, server.base, work, game)
-        step("a whole game through the accessibility tree")
-        accessibility_game(chromium, server.base, game)
+        step("focus rings for keys only")
+        focus_ring_for_keys_only(chromium, server.base, work)
+        step("a whole game through the accessibility tree, its words renamed")
+        renamed = tempfile.mkdtemp(prefix="tavin-renamed-")
+        served_copies.append(renamed)
+        served_copy(build, renamed)
+        rename_words(build, renamed)
+        servers.append(WebServer(renamed))
+        accessibility_game(chromium, servers[-1].base, game)
         step("a new version while a game runs")
         new_version(chromium, server.base, served)
         chromium.close()
@@ -608,7 +695,8 @@ def main():
             chromium.close()
         for server in servers:
             server.stop()
-        shutil.rmtree(served, ignore_errors=True)
+        for copy in served_copies:
+            shutil.rmtree(copy, ignore_errors=True)
     print("ok; screenshots in", work)
     return 0
 

@@ -7,7 +7,6 @@ Usage: browser_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
 import base64
 import json
-import math
 import os
 import sys
 import time
@@ -133,16 +132,42 @@ def events(trace):
 
 
 def content_to_page(page, x, y):
-    """Content units to page pixels. The game lays its content out for the canvas it starts
-    in (800 x 1200 units, grown along the longer side) and fits it in, centred."""
-    rect = json.loads(page.call("Runtime.evaluate", returnByValue=True, expression=(
-        "JSON.stringify(Module.canvas.getBoundingClientRect())"))["result"]["value"])
+    """Content units to page pixels, by the page's own display rule (held to the engine's by
+    display_rule): the content laid out for the canvas's pixels, fitted into it, centred."""
+    rect, area = page.call("Runtime.evaluate", returnByValue=True, expression=(
+        "[Module.canvas.getBoundingClientRect().toJSON(),"
+        " AssetLoader.display(Module.canvas.width, Module.canvas.height)]"))["result"]["value"]
     w, h = rect["width"], rect["height"]
-    cw = 800 if 2 * h > 3 * w else math.ceil(1200 * w / h)
-    ch = 1200 if 2 * h < 3 * w else math.ceil(800 * h / w)
+    cw, ch = area["width"], area["height"]
     scale = min(w / cw, h / ch)
     return (rect["left"] + (w - cw * scale) / 2 + x * scale,
             rect["top"] + (h - ch * scale) / 2 + y * scale)
+
+
+def display_rule(chromium, base, source):
+    """The page works out the display configuration before the code arrives, to fetch images
+    of the scale the game will take: its rule gives every screen of the table the engine is
+    held to (tests/fixtures/display/screens.json) the same content area, scale and image set,
+    and on a phone of a fractional pixel ratio it foresees the canvas's pixels the game gets."""
+    table = json.load(open(os.path.join(source, "tests", "fixtures", "display", "screens.json")))
+    page = open_page(chromium, PHONE, touch=True)
+    page.call("Emulation.setDeviceMetricsOverride", width=PHONE[0], height=PHONE[1],
+              deviceScaleFactor=2.625, mobile=True)
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
+    evaluate = lambda expression: page.call("Runtime.evaluate", returnByValue=True,
+                                            expression=expression)["result"]["value"]
+    for row in table["screens"]:
+        got = evaluate("AssetLoader.display(%d, %d)" % tuple(row["screen"]))
+        check([got["width"], got["height"]] == row["content"] and
+              abs(got["scale"] - row["scale"]) < 1e-5 and got["hiRes"] == row["hiRes"],
+              f"the page's display rule gives {row['screen']} {got}, the table {row}")
+    canvas = evaluate("[Module.canvas.width, Module.canvas.height]")
+    check(evaluate("AssetLoader.pixels") == canvas,
+          f"the page foresaw {evaluate('AssetLoader.pixels')} pixels, the game got {canvas}")
+    hi = evaluate("AssetLoader.display(Module.canvas.width, Module.canvas.height).hiRes")
+    check(evaluate("AssetLoader.scale") == ("2x" if hi else "1x"),
+          f"the page fetched {evaluate('AssetLoader.scale')} images for a canvas of {canvas}")
+    page.close()
 
 
 def touch(page, x, y):
@@ -355,8 +380,8 @@ def missing_script(chromium, base, work):
           "a missing script showed " + repr(message))
     asked = [e["params"]["request"]["url"][len(base):] for e in page.events
              if e["method"] == "Network.requestWillBeSent"]
-    allowed = ("index.html?", "page.", "app.css", "app.js", "manifest.webmanifest", "favicon.ico",
-               "icon-192.png")
+    allowed = ("index.html?", "page.", "app.css", "launch.js", "app.js", "manifest.webmanifest",
+               "favicon.ico", "icon-192.png")
     check(all(url.startswith(allowed) for url in asked), "a missing script fetched " + repr(asked))
     shot(page, os.path.join(work, "missing-script-412x915.png"))
     page.close()
@@ -495,6 +520,8 @@ def main():
         desktop = scripted_whole_game(chromium, base, work, DESKTOP)
         step("first launch, touches, reload")
         touches_and_counters(chromium, base, work, phone)
+        step("the display rule")
+        display_rule(chromium, base, source)
         step("the work ahead of question 1")
         work_ahead_of_question_one(chromium, base, phone)
         step("mouse, store link")

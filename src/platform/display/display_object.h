@@ -58,6 +58,15 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
 
+  // How the object is told to a player who does not see the screen: the words it stands for
+  // (a picture's words, a button's label), and whether it is offered as something to act on.
+  // Neither changes what a touch reaches. An object is actionable only while it also takes
+  // touches, so a disabled or hidden button never is.
+  const std::string& accessibleName() const { return accessibleName_; }
+  void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+  bool isActionable() const { return actionable_ && takesTouches() && isShown(); }
+  void setActionable(bool actionable) { actionable_ = actionable; }
+
   double x() const { return x_; }
   double y() const { return y_; }
   void setPosition(double x, double y);
@@ -118,6 +127,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   friend class Group;
 
   std::string name_;
+  std::string accessibleName_;
+  bool actionable_ = false;
   double x_ = 0, y_ = 0;
   double xScale_ = 1, yScale_ = 1;
   double alpha_ = 1;

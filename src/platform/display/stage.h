@@ -24,6 +24,7 @@ class Stage {
   const Group& root() const { return *root_; }
   Group& scenes() { return *scenes_; }
   Group& overlay() { return *overlay_; }
+  const Group& overlay() const { return *overlay_; }
   Group& platformLayer() { return *platform_; }
   unsigned long revision() const { return root_->revision(); }
 

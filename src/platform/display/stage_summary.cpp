@@ -1,5 +1,8 @@
 #include "platform/display/stage_summary.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/display/display_nodes.h"
 
 namespace platform {
@@ -42,6 +45,13 @@ bool hiddenLater(const std::vector<Drawn>& drawn, std::size_t index) {
   return false;
 }
 
+// A text's words, or the words a picture not to be acted on stands for.
+std::string_view wordsOf(const DisplayObject& object) {
+  if (const auto* text = dynamic_cast<const Text*>(&object)) return text->text();
+  if (object.isActionable()) return {};  // told as a target instead
+  return object.accessibleName();
+}
+
 }  // namespace
 
 StageSummary summarize(const Stage& stage) {
@@ -50,37 +60,40 @@ StageSummary summarize(const Stage& stage) {
   std::vector<Drawn> drawn;
   collect(stage.root(), drawn);
 
-  std::vector<const Text*> texts;
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    const auto* text = dynamic_cast<const Text*>(drawn[i].object);
-    if (!text || text->text().empty() || hiddenLater(drawn, i)) continue;
-    texts.push_back(text);
-    summary.texts.push_back(text->text());
+    const std::string_view words = wordsOf(*drawn[i].object);
+    if (!words.empty() && !hiddenLater(drawn, i)) summary.texts.emplace_back(words);
   }
 
   for (const Drawn& d : drawn) {
-    if (d.object->name().empty() || !d.object->takesTouches()) continue;
-    if (dynamic_cast<const Text*>(d.object)) continue;  // a label, offered with its button
+    if (!d.object->isActionable()) continue;
     if (d.bounds.width <= 0 || d.bounds.height <= 0) continue;
-    TouchTarget target{d.object->name(), {}, d.bounds, centreOf(d.bounds), d.handle};
-    for (const Text* text : texts) {
-      if (!d.bounds.contains(centreOf(text->contentBounds()))) continue;
-      if (!target.label.empty()) target.label += ' ';
-      target.label += text->text();
-    }
+    TouchTarget target{d.object->accessibleName(), d.bounds, centreOf(d.bounds), d.handle};
     if (reaches(stage, target)) summary.targets.push_back(std::move(target));
+  }
+
+  for (const auto& panel : stage.overlay().children()) {
+    if (panel->isVisible() && panel->alpha() >= kSeen) summary.panels.push_back(panel);
   }
   return summary;
 }
 
 bool reaches(const Stage& stage, const TouchTarget& target) {
   const auto object = target.object.lock();
-  if (!object || !object->isShown() || !object->takesTouches()) return false;
+  if (!object || !object->isActionable()) return false;
   const auto hit = stage.hitTest(target.centre);
   if (hit == object) return true;
   // A text over the button that takes touches for it.
   const auto* text = dynamic_cast<const Text*>(hit.get());
   return text && object->contentBounds().contains(centreOf(text->contentBounds()));
+}
+
+bool samePanels(const StageSummary& a, const StageSummary& b) {
+  return std::equal(a.panels.begin(), a.panels.end(), b.panels.begin(), b.panels.end(),
+                    [](const auto& p, const auto& q) {
+                      const auto shown = p.lock();
+                      return shown && shown == q.lock();
+                    });
 }
 
 }  // namespace platform

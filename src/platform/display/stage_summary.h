@@ -8,26 +8,32 @@
 
 namespace platform {
 
-// A named object a tap would reach now, with the texts drawn over it as its label.
+// An object the player can act on now: one the game calls actionable, which a tap at its
+// centre would reach, by the name the game gives it.
 struct TouchTarget {
-  std::string name;
-  std::string label;  // the texts inside its bounds, in drawing order, space-separated
-  Rect bounds;        // content units
-  Point centre;       // a tap there reaches the object (or its label)
+  std::string name;  // its accessible name
+  Rect bounds;       // content units
+  Point centre;      // a tap there reaches the object (or a text that passes touches to it)
   std::weak_ptr<DisplayObject> object;
 };
 
-// What the stage shows, for a player who cannot see it: the texts in drawing order, and the
-// objects a tap would act on. A text under an opaque shape drawn later is left out, and so is
-// a target whose centre some other object would take.
+// What the stage shows, for a player who cannot see it: its words in drawing order (the texts
+// and the accessible names of pictures that are not to be acted on), and the objects to act
+// on. A word under an opaque shape drawn later is left out.
 struct StageSummary {
   std::vector<std::string> texts;
   std::vector<TouchTarget> targets;
+  // The groups shown on the overlay: each a panel the player faces over the scene.
+  std::vector<std::weak_ptr<const DisplayObject>> panels;
 };
 
 StageSummary summarize(const Stage& stage);
 
-// Whether a tap at the target's centre would still reach it (or a text that is its label).
+// Whether a tap at the target's centre would still reach it (or a text that passes touches
+// to it).
 bool reaches(const Stage& stage, const TouchTarget& target);
+
+// Whether two summaries show the same panels: the same groups, none of them gone since.
+bool samePanels(const StageSummary& a, const StageSummary& b);
 
 }  // namespace platform

@@ -14,6 +14,7 @@ WindowLoop::WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& rendere
     : engine_(engine),
       window_(window),
       renderer_(renderer),
+      audio_(audio),
       rules_(engine, {[this, &audio] {
                         translator_.reset();
                         audio.pauseAll();
@@ -34,7 +35,12 @@ int WindowLoop::run() {
     if (waitUntil(next)) next = std::min(next, stepped + period_);
     const RealClock::time_point now = RealClock::now();
     if (rules_.quitRequested() || now < next) continue;
-    step();
+    // What the first frame did not wait for (the sound device, the sounds' decodes) right
+    // after it.
+    if (step() && !rules_.quitRequested()) {
+      while (audio_.loadPending()) {
+      }
+    }
     stepped = now;
     // A decode under way wakes nobody: it is looked at again each frame, events answered
     // meanwhile.

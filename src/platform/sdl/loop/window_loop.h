@@ -61,6 +61,7 @@ class WindowLoop {
   Engine& engine_;
   SdlWindow& window_;
   StageRenderer& renderer_;
+  SdlAudio& audio_;
   EventTranslator translator_;
   LoopRules rules_;
   RealClock::duration period_;

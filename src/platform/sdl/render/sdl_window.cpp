@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/sdl/render/display_choice.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -22,11 +24,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
-#ifdef __EMSCRIPTEN__
-  const bool driverNamed = true;  // the page's canvas is its display
-#else
-  const bool driverNamed = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-#endif
+  const bool driverNamed = displayChosenOutside();
   if (options.visible && !driverNamed && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
     throw std::runtime_error(
         "cannot reach a display: neither DISPLAY nor WAYLAND_DISPLAY is set (or name a driver in "

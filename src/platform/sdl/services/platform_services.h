@@ -12,7 +12,5 @@ namespace platform::sdl {
 
 // The store of the boxes kept in `dataDir`.
 std::unique_ptr<BoxStore> boxStoreIn(const std::filesystem::path& dataDir);
-// The sound device and the decoding of the sounds wait until the title is shown.
-bool soundWaitsForTitle();
 
 }  // namespace platform::sdl

@@ -14,6 +14,10 @@ class StageRenderer;
 // Where the platforms differ in the start-up; each build compiles its own side of this
 // header (desktop/platform_start.cpp, web/platform_start.cpp).
 
+// Before anything opens: what the process needs of its host (its allocator's settings, its
+// standard streams).
+void prepareProcess();
+
 // In a page: runs the start-up's steps as tasks of their own and leaves main without
 // returning. Elsewhere it returns at once, and the steps run one after another.
 void startInPage(const LaunchOptions& options, const Game& game);

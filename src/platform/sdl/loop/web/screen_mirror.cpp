@@ -10,9 +10,15 @@ namespace platform::sdl {
 
 void ScreenMirror::publish() {
   StageSummary summary = summarize(engine_.stage);
+  // Another scene, or another panel over it: the player faces a new screen, to be read whole
+  // even where it shows a string the last one showed.
+  if (engine_.scenes.current() != scene_ || !samePanels(summary, shown_)) ++screen_;
+  scene_ = engine_.scenes.current();
+  if (home_.empty()) home_ = scene_;
   const Size size = engine_.stage.contentSize();
   nlohmann::json shown{{"size", {size.width, size.height}},
-                       {"scene", engine_.scenes.current()},
+                       {"number", screen_},
+                       {"home", scene_ == home_},
                        {"busy", engine_.scenes.inTransition()},
                        {"texts", summary.texts},
                        {"targets", nlohmann::json::array()}};
@@ -20,14 +26,14 @@ void ScreenMirror::publish() {
     // Whole units: a slide moves the box every frame, but not by less.
     const std::array<long, 4> box{std::lround(t.bounds.x), std::lround(t.bounds.y),
                                   std::lround(t.bounds.width), std::lround(t.bounds.height)};
-    shown["targets"].push_back({{"name", t.name}, {"label", t.label}, {"box", box}});
+    shown["targets"].push_back({{"name", t.name}, {"box", box}});
   }
   // A tap asked for and not made (its target went) must not hang the page's wait.
   std::string text = shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text == last_ && !tap_) return;
   tap_.reset();
   last_ = std::move(text);
-  targets_ = std::move(summary.targets);
+  shown_ = std::move(summary);
   ++number_;
   const std::string message =
       R"({"summary":)" + std::to_string(number_) + R"(,"screen":)" + last_ + "}";
@@ -39,13 +45,13 @@ void ScreenMirror::publish() {
 }
 
 void ScreenMirror::requestTap(int summary, int index) {
-  if (summary != number_ || index < 0 || index >= static_cast<int>(targets_.size())) return;
+  if (summary != number_ || index < 0 || index >= static_cast<int>(shown_.targets.size())) return;
   tap_ = index;
 }
 
 void ScreenMirror::tapRequested() {
   if (!tap_) return;
-  const TouchTarget& target = targets_[static_cast<std::size_t>(*tap_)];
+  const TouchTarget& target = shown_.targets[static_cast<std::size_t>(*tap_)];
   if (!reaches(engine_.stage, target)) return;
   engine_.touches.press(target.centre);
   engine_.touches.release(target.centre);

@@ -9,9 +9,12 @@
 
 namespace platform::sdl {
 
-// Keeps the page told what the stage shows and what can be tapped (Module.onScreen, given
+// Keeps the page told what the stage shows and what can be acted on (Module.onScreen, given
 // JSON), so that the page can mirror it outside the canvas for a screen reader or a keyboard;
-// and taps, for the page, the target it names.
+// and taps, for the page, the target it names. The page is told the screen's words, its
+// targets by their names and boxes, a number that changes with each screen or panel the
+// player faces, whether that is the game's first screen (where back leaves the page) and
+// whether a transition is under way.
 class ScreenMirror {
  public:
   explicit ScreenMirror(Engine& engine) : engine_(engine) {}
@@ -26,7 +29,10 @@ class ScreenMirror {
 
  private:
   Engine& engine_;
-  std::vector<TouchTarget> targets_;
+  StageSummary shown_;  // as last published
+  std::string scene_;
+  std::string home_;  // the first scene shown
+  int screen_ = 0;    // counts the screens the player has faced
   std::string last_;
   int number_ = 0;
   std::optional<int> tap_;

@@ -9,9 +9,4 @@ std::unique_ptr<BoxStore> boxStoreIn(const std::filesystem::path& dataDir) {
   return std::make_unique<FileBoxStore>(dataDir);
 }
 
-// The sound device opens with the rest of the start-up.
-bool soundWaitsForTitle() {
-  return false;
-}
-
 }  // namespace platform::sdl

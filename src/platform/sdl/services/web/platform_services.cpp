@@ -9,10 +9,4 @@ std::unique_ptr<BoxStore> boxStoreIn(const std::filesystem::path& dataDir) {
   return std::make_unique<IdbBoxStore>(dataDir);
 }
 
-// The audio context and the decodes wait until the title is shown (the browser plays
-// nothing before the first touch anyway).
-bool soundWaitsForTitle() {
-  return true;
-}
-
 }  // namespace platform::sdl

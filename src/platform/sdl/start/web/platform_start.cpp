@@ -11,6 +11,9 @@
 
 namespace platform::sdl {
 
+// The page's heap and streams are the runtime's own.
+void prepareProcess() {}
+
 namespace {
 
 // The page's start-up: each step a task of its own, the next queued behind whatever the

@@ -1,0 +1,179 @@
+"""The launch screen in headless Chromium at a phone's size (412 x 915, DPR 2.625, touch): with
+the code held back, the page alone paints the title (the page's largest paint, at least half
+the screen); the game's first frame then matches it, and no frame between them is black; a tap
+on Start made before the code came is made on the game's Start once its title is built, after
+every start-up step.
+
+Usage: launch_test.py BUILD_WEB_DIR WORK_DIR"""
+
+import base64
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from app_test import evaluate  # noqa: E402
+from browser_test import Failure, check, console_lines, difference, events, exceptions, shot  # noqa: E402
+from devtools import Chromium  # noqa: E402
+from web_server import WebServer  # noqa: E402
+
+PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}
+TIMEOUT = 60
+
+
+def until(page, expression, what, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while not evaluate(page, expression):
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        page.pump(0.05)
+
+
+def paused_requests(page):
+    return [e["params"]["requestId"] for e in page.events if e["method"] == "Fetch.requestPaused"]
+
+
+def held_launch(chromium, url):
+    """The page at `url` with its code held back, once the launch screen is painted."""
+    page = chromium.new_page()
+    for domain in ("Runtime", "Page", "Network"):
+        page.call(domain + ".enable")
+    page.call("Network.setCacheDisabled", cacheDisabled=True)
+    page.call("Network.setBypassServiceWorker", bypass=True)
+    page.call("Emulation.setDeviceMetricsOverride", **PHONE)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    page.call("Fetch.enable", patterns=[{"urlPattern": "*.wasm", "requestStage": "Request"}])
+    page.call("Page.navigate", url=url)
+    page.wait_for(lambda _: paused_requests(page), TIMEOUT, "the code's fetch")
+    until(page, "[...document.querySelectorAll('#launch img')].every(i => i.complete &&"
+                " i.naturalWidth > 0)", "the launch screen's pictures")
+    page.pump(0.5)
+    check(not evaluate(page, "performance.getEntriesByName('first-frame').length"),
+          "the game started with its code held back")
+    return page
+
+
+def release_code(page):
+    for request in paused_requests(page):
+        page.call("Fetch.continueRequest", requestId=request)
+    page.call("Fetch.disable")
+
+
+def largest_paint(page):
+    return json.loads(evaluate(page, """new Promise(done => new PerformanceObserver(list => {
+      const e = list.getEntries().pop();
+      done(JSON.stringify({launch: !!(e.element && e.element.closest('#launch')),
+                           tag: e.element ? e.element.tagName : null, size: e.size}));
+    }).observe({type: 'largest-contentful-paint', buffered: true}))"""))
+
+
+def dark_share(page, png):
+    """The share of a PNG's pixels darker than a grey level of 16."""
+    return evaluate(page, """(async () => {
+      // From the bytes, not a data: address, which the page's policy does not load.
+      const bytes = Uint8Array.from(atob(%s), (ch) => ch.charCodeAt(0));
+      const img = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      let dark = 0;
+      for (let k = 0; k < d.length; k += 4) if (d[k] + d[k + 1] + d[k + 2] < 48) dark++;
+      return dark / (d.length / 4);
+    })()""" % json.dumps(png))
+
+
+def launch_then_first_frame(chromium, base, work):
+    page = held_launch(chromium, base + "index.html")
+    paint = largest_paint(page)
+    check(paint["launch"] and paint["tag"] == "IMG",
+          f"the page's largest paint is not the launch screen's: {paint}")
+    check(paint["size"] >= 0.5 * PHONE["width"] * PHONE["height"],
+          f"the largest paint covers less than half the screen: {paint}")
+    before = shot(page, os.path.join(work, "launch-screen.png"))
+    # Every frame the page shows from here to the game's title.
+    page.call("Page.startScreencast", format="png", everyNthFrame=1)
+    release_code(page)
+    frames = []
+    seen = 0
+    shown_at = None
+    deadline = time.monotonic() + TIMEOUT
+    while shown_at is None or time.monotonic() < shown_at + 1.0:
+        if time.monotonic() > deadline:
+            raise Failure("no first frame")
+        page.pump(0.05)
+        for event in page.events[seen:]:
+            if event["method"] == "Page.screencastFrame":
+                frames.append(event["params"]["data"])
+                page.call("Page.screencastFrameAck", sessionId=event["params"]["sessionId"])
+        seen = len(page.events)
+        if shown_at is None and evaluate(
+                page, "performance.getEntriesByName('first-frame').length"):
+            shown_at = time.monotonic()
+    page.call("Page.stopScreencast")
+    check(evaluate(page, "document.getElementById('launch').hidden"),
+          "the launch screen stayed after the game's first frame")
+    check(frames, "no frame between the launch screen and the title")
+    with open(os.path.join(work, "launch-screen.png"), "rb") as f:
+        own = dark_share(page, base64.b64encode(f.read()).decode())
+    darkest = max(dark_share(page, f) for f in frames)
+    check(darkest < own + 0.1, f"a frame between the launch screen and the title is "
+                               f"{100 * darkest:.0f} % black, the launch screen {100 * own:.0f} %")
+    after = shot(page, os.path.join(work, "launch-first-frame.png"))
+    changed = difference(before, after)
+    check(changed <= 0.03, f"the game's first frame differs from the launch screen in "
+                           f"{100 * changed:.1f} % of the screen")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+    return changed, darkest, len(frames)
+
+
+def early_tap(chromium, base):
+    page = held_launch(chromium, base + "index.html?trace")
+    box = json.loads(evaluate(page, "JSON.stringify(document.querySelector("
+                                    "'#launch img[data-tap]').getBoundingClientRect())"))
+    x, y = box["left"] + box["width"] / 2, box["top"] + box["height"] / 2
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    page.pump(0.3)
+    release_code(page)
+
+    def trace():
+        return events([l for l in console_lines(page, "warning") if l[:1].isdigit()])
+    page.wait_for(lambda _: "scene.request ques1 fade 200" in trace(), TIMEOUT,
+                  "the kept tap to start the game")
+    got = trace()
+    began = [i for i, e in enumerate(got) if e.startswith("touch began") and e.endswith("-> start")]
+    ended = [i for i, e in enumerate(got) if e.startswith("touch ended") and e.endswith("-> start")]
+    check(len(began) == 1 and len(ended) == 1, f"not one press and release on Start: {got}")
+    order = ["sound.load cheers.mp3", "scene.request start", "scene.enter start"]
+    at = [got.index(e) if e in got else -1 for e in order]
+    check(-1 not in at and at == sorted(at) and at[-1] < began[0] < ended[0],
+          f"the kept tap came before start-up had built the title: {got}")
+    check("sound.play click.mp3 channel=any loops=0 limit=none" in got[began[0]:],
+          "the kept press did not play the click")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
+def main():
+    build, work = sys.argv[1:3]
+    os.makedirs(work, exist_ok=True)
+    server = WebServer(build)
+    chromium = Chromium()
+    try:
+        changed, darkest, frames = launch_then_first_frame(chromium, server.base, work)
+        early_tap(chromium, server.base)
+    except (Failure, TimeoutError) as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
+    finally:
+        chromium.close()
+        server.stop()
+    print(f"ok: first frame differs from the launch screen in {100 * changed:.1f} % of the "
+          f"screen; {frames} frames between, the darkest {100 * darkest:.0f} % black")
+
+
+if __name__ == "__main__":
+    main()
