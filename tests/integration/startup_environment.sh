@@ -65,13 +65,14 @@ for target in closed full; do
 done
 
 # A screenshot cut short by a full disk (a file size limit here: the tests run as root) is
-# removed, never left to pass for a picture; the run goes on and its end fails.
-printf 'wait 10\nscreenshot %s\ntap start\nwait 300\n' "$WORK/cut.png" >"$WORK/cut.script"
+# removed, never left to pass for a picture; the run goes on and its end fails. (Named from the
+# working folder: the end's line shortens a long path, and the build folder's may be long.)
+printf 'wait 10\nscreenshot cut.png\ntap start\nwait 300\n' >"$WORK/cut.script"
 got=0
-(trap '' XFSZ; ulimit -f 16; exec "$GAME" --script "$WORK/cut.script" --data-dir "$WORK/d-cut" >/dev/null 2>"$WORK/cut.err") || got=$?
+(cd "$WORK" && trap '' XFSZ && ulimit -f 16 && exec "$GAME" --script "$WORK/cut.script" --data-dir "$WORK/d-cut" >/dev/null 2>"$WORK/cut.err") || got=$?
 [ "$got" = 2 ] || fail "cut screenshot: exit status $got"
-grep -q "cannot write $WORK/cut.png: File too large" "$WORK/cut.err" || fail "cut screenshot: $(cat "$WORK/cut.err")"
-[ "$(tail -1 "$WORK/cut.err")" = "script line 2: cannot write screenshot $WORK/cut.png" ] ||
+grep -q "cannot write cut.png: File too large" "$WORK/cut.err" || fail "cut screenshot: $(cat "$WORK/cut.err")"
+[ "$(tail -1 "$WORK/cut.err")" = "script line 2: cannot write screenshot cut.png" ] ||
   fail "cut screenshot: the run's end does not say it: $(cat "$WORK/cut.err")"
 [ ! -e "$WORK/cut.png" ] || fail "cut screenshot: a cut-short file was left"
 echo ok
