@@ -96,7 +96,7 @@ std::string chunkTypes(const std::string& png) {
 // Runs `work` in a forked child and gives its exit status: 1 if `work` failed, 2 if the
 // child's peak resident size grew by more than `limitMib` while it ran, else 0. (A decoder
 // drops what it has no memory for, so a memory limit would not show a bloat: the peak does.)
-int peakWithin(long limitMib, const std::function<bool()>& work) {
+[[maybe_unused]] int peakWithin(long limitMib, const std::function<bool()>& work) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
