@@ -124,9 +124,11 @@ void ImageDecoder::work() {
   SDL_TLSCleanup();
 }
 
-ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path) const {
+ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path) {
   try {
-    return decode_(path);
+    Decoded decoded = decode_(path);
+    decoded.surface = handOver(decoded);
+    return decoded;
   } catch (...) {
     return {nullptr, describe(std::current_exception())};
   }

@@ -68,7 +68,7 @@ class ImageDecoder {
  private:
   void work();
   // Never throws: what the decode threw becomes the error.
-  Decoded decodeHere(const std::filesystem::path& path) const;
+  Decoded decodeHere(const std::filesystem::path& path);
   // Frees the images of dropped decodes that have finished; with `wait`, of all of them.
   void freeDropped(bool wait);
 

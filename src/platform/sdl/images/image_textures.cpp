@@ -112,7 +112,7 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
   }
   // Not decoded yet: drawn once it is (the window loop waits for it).
   if (browser_ && browser_->request(file) == PageImages::State::decoding) return nullptr;
-  if (!browser_ && !waitForDecodes_ &&
+  if (!browser_ && !waitForDecodes_ && decoder_->decodesAhead() &&
       !decoder_->finished(imageFilePath(assetDir_, file, hiRes_))) {
     missed_ = true;
     return nullptr;
