@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,38 +46,74 @@ int play(const platform::LaunchOptions& options) {
   return platform::sdl::run(options, parts->game);
 }
 
-// Plays the folder's game once through on a phone-sized screen, in a scratch folder of its
-// own, and lays the screens it saved out on one sheet.
+// A scratch folder of its own, removed when done; empty if none can be made.
+struct Scratch {
+  Scratch() {
+    std::string name = (std::filesystem::temp_directory_path() / "tavin-check-XXXXXX").string();
+    if (mkdtemp(name.data())) path = name;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+// Plays the script made for `work` against the folder's game on the smallest phone screen the
+// screens are checked at, offscreen, saving in `work`.
+bool playScript(const std::filesystem::path& folder, const std::filesystem::path& work,
+                const std::string& script) {
+  platform::LaunchOptions options;
+  options.assets = folder.string();
+  options.script = (work / "check.script").string();
+  options.dataDir = (work / "data").string();
+  options.size = {450, 800};
+  std::ofstream(*options.script) << script;
+  // The game's console lines are not the check's: standard output carries only its problems.
+  std::ostringstream console;
+  std::streambuf* const kept = std::cout.rdbuf(console.rdbuf());
+  const int status = play(options);
+  std::cout.rdbuf(kept);
+  return status == 0;
+}
+
+// Plays the folder's game once through and lays the screens it saved out on one sheet.
 bool writeSheet(const content::GameFile& game, const std::filesystem::path& folder,
                 const std::filesystem::path& sheet) {
-  std::string scratch = (std::filesystem::temp_directory_path() / "tavin-sheet-XXXXXX").string();
-  if (!mkdtemp(scratch.data())) {
+  const Scratch work;
+  if (work.path.empty()) {
     std::cerr << "cannot make a scratch folder for the contact sheet\n";
     return false;
   }
-  const std::filesystem::path work = scratch;
-  platform::LaunchOptions options;
-  options.assets = folder.string();
-  options.script = (work / "sheet.script").string();
-  options.dataDir = (work / "data").string();
-  options.size = {450, 800};
-  std::ofstream(*options.script) << app::sheetScript(game, work);
-  const bool written = play(options) == 0 && platform::sdl::writeContactSheet(
-                                                 app::sheetShots(work), 9, 2, sheet, std::cerr);
-  std::error_code ignored;
-  std::filesystem::remove_all(work, ignored);
-  return written;
+  return playScript(folder, work.path, app::sheetScript(game, work.path)) &&
+         platform::sdl::writeContactSheet(app::sheetShots(work.path), 9, 2, sheet, std::cerr);
+}
+
+// How every text stands out from the art it lies on, measured on the screens as drawn.
+std::vector<std::string> contrastProblems(const content::GameFile& game,
+                                          const std::filesystem::path& folder) {
+  const Scratch work;
+  if (work.path.empty() || !playScript(folder, work.path, app::contrastScript(game, work.path))) {
+    return {folder.string() + ": the game could not be played to measure its texts' contrast"};
+  }
+  return app::contrastProblems(game, folder, work.path);
 }
 
 // One line per problem on standard output; 0 when there is none, 1 when there are.
 int check(const platform::LaunchOptions& options) {
   const std::filesystem::path folder = *options.assets;
   const platform::sdl::FontLibrary fonts(app::gameDescription().fonts);
-  const std::vector<std::string> problems = app::checkGameFolder(folder, fonts);
+  std::vector<std::string> problems = app::checkGameFolder(folder, fonts);
+  // Only a folder that is otherwise sound is played to measure its contrasts.
+  std::optional<content::GameFile> game;
+  if (problems.empty()) {
+    game = app::Application::loadGame(folder, std::cerr);
+    if (game) problems = contrastProblems(*game, folder);
+  }
   for (const auto& line : problems) std::cout << line << '\n';
   if (options.sheet) {
     // Drawn even when texts misfit, to show them; a folder that cannot start has no sheet.
-    std::optional<content::GameFile> game = app::Application::loadGame(folder, std::cerr);
+    if (!game) game = app::Application::loadGame(folder, std::cerr);
     if (!game || !writeSheet(*game, folder, *options.sheet)) {
       std::cerr << app::gameDescription().command << ": no contact sheet written\n";
       return problems.empty() ? 2 : 1;

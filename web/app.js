@@ -25,7 +25,7 @@
         });
         registration.active.postMessage({scale: AssetLoader.scale}, [channel.port2]);
       }).catch(function (error) {
-        console.info('tavin: no offline copy:', String(error));
+        console.info('page: no offline copy:', String(error));
       });
     });
   }

@@ -24,7 +24,7 @@ var DisplayRule = (function () {
 // placed as the game places it, by the game's own display rule, so that the canvas's first
 // frame lands on it without a jump; it is hidden in the task that draws that frame. A tap on
 // a picture marked data-tap is kept and made, as a press and a release, on the game's target
-// of that name once the game shows it. The pictures' files are fetched here, and the loader
+// of that accessible name once the game shows it. The pictures' files are fetched here, and the loader
 // (web/loader.js) takes the same bodies and starts the code's own fetches once the first
 // pictures are in (LaunchScreen.firstIn), so that on a slow link they do not share it with the
 // code.

@@ -16,20 +16,18 @@ var AssetLoader = (function () {
   // "@2x" or not as the game will choose it, by the display rule launch.js defines (the page's
   // copy of the engine's whole-number rule); the launch screen, when it shows, has chosen.
   var display = DisplayRule.display;
-  function hiRes() {
-    var pixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
-    var config = display(pixels.width, pixels.height);
-    return config !== null && config.hiRes;
-  }
+  var canvasPixels = DisplayRule.canvasPixels(document.getElementById('canvas'));
+  var pixels = [canvasPixels.width, canvasPixels.height];  // the screen the game will be given
+  var config = display(pixels[0], pixels[1]);
   var launch = window.LaunchScreen || {firstIn: Promise.resolve(), blob: function () {}};
-  var scale = launch.scale || (hiRes() ? '2x' : '1x');
+  var scale = launch.scale || (config !== null && config.hiRes ? '2x' : '1x');
 
   function kind(name) {
     return files.filter(function (f) { return f.kind === name; })[0];
   }
 
   function failed(error, text) {
-    console.error('tavin: ' + error);
+    console.error('page: ' + error);
     var loading = document.getElementById('loading');
     if (loading) {
       loading.style.display = '';
@@ -192,7 +190,7 @@ var AssetLoader = (function () {
         image.state = 1;
         api.wake();
       }, function (error) {
-        console.warn('tavin: cannot decode ' + image.entry.url + ': ' + error);
+        console.warn('page: cannot decode ' + image.entry.url + ': ' + error);
         image.state = 2;
         api.wake();
       });

@@ -19,20 +19,20 @@ PACKED = (".png", ".jpg", ".webp", ".mp3", ".woff2", ".gz", ".br")
 
 
 def precache(root, app_files):
-    """The files every page needs, and the images by scale; a player never fetches the
-    `script` phase (scripted runs only)."""
+    """The files every page needs, the images by scale, and the `script` phase's files, which
+    a player never fetches (scripted runs only)."""
     manifest = json.load(open(os.path.join(root, "assets.json")))
-    entries = manifest["files"]
     files = ["index.html", manifest["page"]] + sorted(app_files)
     scales = {}
-    for entry in entries:
+    scripted = []
+    for entry in manifest["files"]:
         if entry["phase"] == "script":
-            continue
-        if entry["kind"] == "image":
+            scripted.append(entry["url"])
+        elif entry["kind"] == "image":
             scales.setdefault(entry["scale"], []).append(entry["url"])
         else:
             files.append(entry["url"])
-    return files, {scale: sorted(urls) for scale, urls in sorted(scales.items())}
+    return files, {scale: sorted(urls) for scale, urls in sorted(scales.items())}, scripted
 
 
 def write_if_changed(path, data):
@@ -90,9 +90,10 @@ def site_folder(root, files):
 def main():
     root, template, *app_files = sys.argv[1:]
     app_files = [os.path.basename(f) for f in app_files]
-    files, scales = precache(root, app_files)
+    files, scales, scripted = precache(root, app_files)
+    images = [u for urls in scales.values() for u in urls]
     version = hashlib.sha256()
-    for path in files + [u for urls in scales.values() for u in urls]:
+    for path in files + images:
         version.update(path.encode() + b"\0" + open(os.path.join(root, path), "rb").read())
     intact = open(os.path.join(os.path.dirname(template), "intact.js")).read()
     worker = (open(template).read().replace("// @INTACT@\n", intact)
@@ -111,9 +112,7 @@ def main():
                     compress(path[:-3], brotli_too=False)
             elif name.endswith(".gz") and not os.path.exists(path[:-3]):
                 os.remove(path)
-    entries = json.load(open(os.path.join(root, "assets.json")))["files"]
-    site_folder(root, files + ["sw.js"] + [u for urls in scales.values() for u in urls] +
-                [e["url"] for e in entries if e["phase"] == "script"])
+    site_folder(root, files + ["sw.js"] + images + scripted)
     os.utime(sw)  # the build's mark that this step is done
 
 

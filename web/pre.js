@@ -34,7 +34,7 @@
   var kept = true;
   function keepInMemory(why) {
     kept = false;
-    console.warn('tavin: ' + why + ': the counters are kept in memory only and will not last ' +
+    console.warn('page: ' + why + ': the counters are kept in memory only and will not last ' +
                  'beyond this page');
   }
 
@@ -125,10 +125,10 @@
     syncing = true;
     syncBack(true, function (error) {
       if (error && !failing) {
-        console.warn('tavin: the saved boxes did not reach IndexedDB (' + describe(error) +
+        console.warn('page: the saved boxes did not reach IndexedDB (' + describe(error) +
                      '); they are tried again at the next save');
       } else if (!error && failing) {
-        console.info('tavin: the saved boxes reached IndexedDB again');
+        console.info('page: the saved boxes reached IndexedDB again');
       }
       failing = !!error;
       syncing = false;
@@ -208,7 +208,7 @@
     // Only a scripted run comes back from main; the game itself lives on in the main loop.
     if (script !== null) {
       flushErr();
-      console.info('tavin: script ended with status ' + status);
+      console.info('page: script ended with status ' + status);
     }
   });
 })();

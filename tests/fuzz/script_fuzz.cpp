@@ -20,6 +20,7 @@ class Host : public platform::ScriptHost {
     return name.size() % 2 == 0;
   }
   bool screenshot(const std::string& file) override { return !file.empty(); }
+  bool contrast(const std::string& file) override { return !file.empty(); }
   bool quitRequested() const override { return false; }
 
  private:

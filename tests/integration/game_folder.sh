@@ -98,6 +98,23 @@ bad_folder no-double
 rm "$WORK/no-double/band2@2x.jpg"
 check_refuses no-double "no-double/band2@2x.jpg: missing"
 
+# The answer buttons' art near-black: the black answers on it cannot be read. (A dark backdrop
+# would not do: the texts drawn over pictures have rims that keep them legible on anything.)
+bad_folder dark-buttons
+python3 - "$WORK/dark-buttons" <<'PY'
+import struct, sys, zlib
+def png(path, w, h, rgb):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + bytes(rgb) * w for _ in range(h))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+png(sys.argv[1] + "/template.png", 700, 100, (40, 40, 40))
+png(sys.argv[1] + "/template@2x.png", 1400, 200, (40, 40, 40))
+PY
+check_refuses dark-buttons 'dark-buttons/template.png: key "one_answer_1" stands out '
+
 # A bad game.json field: --check names it, and start-up stops with the same line.
 bad_folder bad-field
 python3 - "$WORK/bad-field/game.json" <<'PY'

@@ -2,6 +2,8 @@
 # with its counters in memory and says why), no fonts, no display, a trace nobody reads,
 # standard output closed or full (one line and a non-zero exit, never a hang).
 source "$(dirname "$0")/lib/common.bash"
+read_counter_default
+d="$default"
 printf 'wait 10\n' >"$WORK/play.script"
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$WORK/no-fonts.conf"
 mkfifo "$WORK/unread.fifo"
@@ -9,15 +11,15 @@ mkdir -p "$WORK/cwd"
 
 # name | environment (env arguments) | game options | status | console | a line stderr holds
 cases=(
-  'home-empty|HOME=|--script play.script|0|nil nil nil 50 50 50|cannot find a folder for saved data'
-  'home-relative|HOME=rel/home|--script play.script|0|nil nil nil 50 50 50|cannot find a folder for saved data'
-  'home-unset|-u HOME|--script play.script|0|nil nil nil 50 50 50|cannot find a folder for saved data'
-  'home-read-only|HOME=/proc|--script play.script|0|nil nil nil 50 50 50|cannot use data folder /proc/.local/share/Tavin/'
-  'xdg-relative|HOME=WORK/home XDG_DATA_HOME=rel/data|--script play.script|0|nil nil nil 50 50 50|'
+  'home-empty|HOME=|--script play.script|0|nil nil nil '"$d $d $d"'|cannot find a folder for saved data'
+  'home-relative|HOME=rel/home|--script play.script|0|nil nil nil '"$d $d $d"'|cannot find a folder for saved data'
+  'home-unset|-u HOME|--script play.script|0|nil nil nil '"$d $d $d"'|cannot find a folder for saved data'
+  'home-read-only|HOME=/proc|--script play.script|0|nil nil nil '"$d $d $d"'|cannot use data folder /proc/.local/share/Tavin/'
+  'xdg-relative|HOME=WORK/home XDG_DATA_HOME=rel/data|--script play.script|0|nil nil nil '"$d $d $d"'|'
   'no-fonts|FONTCONFIG_FILE=WORK/no-fonts.conf|--script play.script --data-dir d|2||font "marker felt": no font is installed'
   'no-display|-u DISPLAY -u WAYLAND_DISPLAY|--data-dir d|1||cannot reach a display'
   'no-display-scripted-window|-u DISPLAY -u WAYLAND_DISPLAY|--script play.script --window --data-dir d|1||cannot reach a display'
-  'no-display-scripted|-u DISPLAY -u WAYLAND_DISPLAY|--script play.script --data-dir d|0|nil nil nil 50 50 50|'
+  'no-display-scripted|-u DISPLAY -u WAYLAND_DISPLAY|--script play.script --data-dir d|0|nil nil nil '"$d $d $d"'|'
   'trace-unread|HOME=WORK/home|--script play.script --trace unread.fifo|2||cannot write the trace to unread.fifo'
 )
 
@@ -61,15 +63,16 @@ for target in closed full; do
   [ "$got" = 1 ] || fail "stdout $target: exit status $got"
   [ "$(cat "$WORK/$target.err")" = "tavin-trivia: cannot write the console to standard output" ] ||
     fail "stdout $target: $(cat "$WORK/$target.err")"
-  grep -q '"hints":50' "$WORK/d-$target/hints.json" || fail "stdout $target: the run did not go on"
+  grep -q "\"hints\":$d" "$WORK/d-$target/hints.json" || fail "stdout $target: the run did not go on"
 done
 
 # A screenshot cut short by a full disk (a file size limit here: the tests run as root) is
-# removed, never left to pass for a picture; the run goes on and its end fails. (Named from the
-# working folder: the end's line shortens a long path, and the build folder's may be long.)
+# removed, never left to pass for a picture; the run goes on and its end fails.
+# A name relative to the run's folder: the run's last line quotes at most 60 bytes of it,
+# whatever the build folder's path.
 printf 'wait 10\nscreenshot cut.png\ntap start\nwait 300\n' >"$WORK/cut.script"
 got=0
-(cd "$WORK" && trap '' XFSZ && ulimit -f 16 && exec "$GAME" --script "$WORK/cut.script" --data-dir "$WORK/d-cut" >/dev/null 2>"$WORK/cut.err") || got=$?
+(trap '' XFSZ; ulimit -f 16; cd "$WORK"; exec "$GAME" --script cut.script --data-dir d-cut >/dev/null 2>cut.err) || got=$?
 [ "$got" = 2 ] || fail "cut screenshot: exit status $got"
 grep -q "cannot write cut.png: File too large" "$WORK/cut.err" || fail "cut screenshot: $(cat "$WORK/cut.err")"
 [ "$(tail -1 "$WORK/cut.err")" = "script line 2: cannot write screenshot cut.png" ] ||

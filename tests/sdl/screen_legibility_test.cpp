@@ -21,6 +21,7 @@
 #include "platform/sdl/render/screenshot.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
+#include "platform/sdl/render/text_contrast.h"
 #include "scenes/scene_names.h"
 #include "scenes/scene_registry.h"
 #include "support/game_fonts.h"
@@ -32,21 +33,8 @@ using platform::DisplayObject;
 using platform::PixelSize;
 using platform::Rect;
 using platform::sdl::PixelImage;
-using platform::sdl::Rgb;
+using platform::sdl::TextContrast;
 using test_support::GameHarness;
-
-// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two of them.
-double luminance(Rgb c) {
-  const auto linear = [](std::uint8_t v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
-double contrast(double a, double b) {
-  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 // The whole game on one screen size, drawn by the real renderer offscreen (software, so the
 // pixels are the same everywhere), its pictures from `images`.
@@ -69,20 +57,8 @@ class GameOnScreen {
 
   platform::sdl::Letterbox letterbox() const { return renderer.letterbox(game->engine.stage); }
 
-  // Shown objects that draw something, in drawing order: the last one is on top.
   std::vector<std::shared_ptr<DisplayObject>> shownLeaves() const {
-    std::vector<std::shared_ptr<DisplayObject>> leaves;
-    const std::function<void(const platform::Group&)> walk = [&](const platform::Group& group) {
-      for (const auto& child : group.children()) {
-        if (!child->isVisible() || child->alpha() <= 0) continue;
-        if (const auto inner = std::dynamic_pointer_cast<platform::Group>(child))
-          walk(*inner);
-        else
-          leaves.push_back(child);
-      }
-    };
-    walk(game->engine.stage.root());
-    return leaves;
+    return platform::sdl::shownLeaves(game->engine.stage);
   }
 
   platform::DisplayConfig config;
@@ -174,110 +150,6 @@ std::string sizeName(const testing::TestParamInfo<PixelSize>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-// A window of the frame in pixels, clipped to it.
-struct PixelBox {
-  int x0, y0, x1, y1;
-
-  static PixelBox around(const Rect& content, const platform::sdl::Letterbox& box, int margin,
-                         const PixelImage& frame) {
-    const platform::Point a = box.toPixels({content.x, content.y});
-    const platform::Point b = box.toPixels({content.x + content.width, content.y + content.height});
-    return {std::max(0, static_cast<int>(a.x) - margin),
-            std::max(0, static_cast<int>(a.y) - margin),
-            std::min(frame.width, static_cast<int>(b.x) + margin + 1),
-            std::min(frame.height, static_cast<int>(b.y) + margin + 1)};
-  }
-  int width() const { return x1 - x0; }
-  int height() const { return y1 - y0; }
-};
-
-struct TextContrast {
-  int glyphPixels = 0;
-  int aroundPixels = 0;
-  double worst = 0;   // the 5th percentile over the pixels around the glyphs
-  double median = 0;  // of the same
-};
-
-// How `text` stands out. Its glyphs are found by drawing the frame again with the text in
-// another colour: a pixel the colour reaches is the glyphs' (fully covered where it moves all
-// the way). The pixels around them are those within `reach` pixels of a glyph pixel that the
-// colour does not reach: a rim drawn with the text, or whatever lies behind it. Each is
-// compared with the glyphs' own colour as drawn.
-TextContrast measure(GameOnScreen& screen, platform::Text& text, const PixelImage& shown) {
-  const platform::sdl::Letterbox box = screen.letterbox();
-  const platform::Color fill = text.tint();
-  const platform::Color other{fill.r > 0.5 ? 0.0 : 1.0, fill.g > 0.5 ? 0.0 : 1.0,
-                              fill.b > 0.5 ? 0.0 : 1.0};
-  text.setTint(other);
-  const PixelImage recoloured = screen.frame();
-  text.setTint(fill);
-
-  const double fontPixels = text.fontSize() * box.scale;
-  const int reach = std::max(2, static_cast<int>(std::lround(fontPixels * 0.04)));
-  const PixelBox area =
-      PixelBox::around(text.contentBounds(), box, reach + static_cast<int>(fontPixels / 2), shown);
-  const double moved[3] = {std::abs(fill.r - other.r) * 255, std::abs(fill.g - other.g) * 255,
-                           std::abs(fill.b - other.b) * 255};
-  const auto coverage = [&](int x, int y) {
-    const Rgb a = shown.at(x, y), b = recoloured.at(x, y);
-    return std::max({std::abs(a.r - b.r) / moved[0], std::abs(a.g - b.g) / moved[1],
-                     std::abs(a.b - b.b) / moved[2]});
-  };
-
-  // Distance in pixels (3-4 chamfer, in thirds) from the nearest pixel the colour reaches.
-  const int w = area.width(), h = area.height();
-  constexpr int kFar = 1 << 20;
-  std::vector<int> distance(static_cast<std::size_t>(w) * h, kFar);
-  const auto at = [&](int x, int y) -> int& {
-    return distance[static_cast<std::size_t>(y) * w + x];
-  };
-  TextContrast result;
-  double glyphLuminance = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const double c = coverage(area.x0 + x, area.y0 + y);
-      if (c > 0.05) at(x, y) = 0;
-      if (c >= 0.9) {
-        ++result.glyphPixels;
-        glyphLuminance += luminance(shown.at(area.x0 + x, area.y0 + y));
-      }
-    }
-  }
-  if (result.glyphPixels == 0) return result;
-  glyphLuminance /= result.glyphPixels;
-  const auto relax = [&](int x, int y, int dx, int dy, int step) {
-    const int nx = x + dx, ny = y + dy;
-    if (nx >= 0 && nx < w && ny >= 0 && ny < h) at(x, y) = std::min(at(x, y), at(nx, ny) + step);
-  };
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      relax(x, y, -1, 0, 3), relax(x, y, 0, -1, 3), relax(x, y, -1, -1, 4), relax(x, y, 1, -1, 4);
-    }
-  }
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = w - 1; x >= 0; --x) {
-      relax(x, y, 1, 0, 3), relax(x, y, 0, 1, 3), relax(x, y, 1, 1, 4), relax(x, y, -1, 1, 4);
-    }
-  }
-  std::vector<double> ratios;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (at(x, y) > 0 && at(x, y) <= 3 * reach)
-        ratios.push_back(contrast(glyphLuminance, luminance(shown.at(area.x0 + x, area.y0 + y))));
-    }
-  }
-  result.aroundPixels = static_cast<int>(ratios.size());
-  if (ratios.empty()) return result;
-  std::sort(ratios.begin(), ratios.end());
-  result.worst = ratios[ratios.size() / 20];
-  result.median = ratios[ratios.size() / 2];
-  return result;
-}
-
 std::string describe(const platform::Text& text) {
   std::string shown = text.text().substr(0, 30);
   std::replace(shown.begin(), shown.end(), '\n', ' ');
@@ -286,30 +158,24 @@ std::string describe(const platform::Text& text) {
 
 class ScreenLegibility : public test_support::WithGameFonts<::testing::TestWithParam<PixelSize>> {};
 
-// WCAG's enhanced level for large text: 4.5:1 for at least 95 % of the pixels around every
-// text a player can see. A text that something drawn later covers (the question under the
+// WCAG's enhanced level for large text for at least 95 % of the pixels around every text a
+// player can see. A text that something drawn later covers (the question under the
 // wrong answer's shade, the result screen under the final panel) is dimmed on purpose and not
 // counted; the title's words are in its pictures and it has no text objects.
 TEST_P(ScreenLegibility, EveryVisibleTextStandsOutFromThePixelsAroundItsGlyphs) {
   const PixelSize size = GetParam();
   onEveryScreen(size, fonts(), TAVIN_ASSET_DIR, [&](const Screen& screen, GameOnScreen& shown) {
     const PixelImage frame = shown.frame();
-    const auto leaves = shown.shownLeaves();
     int measured = 0;
-    for (std::size_t i = 0; i < leaves.size(); ++i) {
-      const auto text = std::dynamic_pointer_cast<platform::Text>(leaves[i]);
-      if (!text || text->text().empty()) continue;
-      const Rect bounds = text->contentBounds();
-      const bool covered =
-          std::any_of(leaves.begin() + static_cast<long>(i) + 1, leaves.end(),
-                      [&](const auto& later) { return overlaps(bounds, later->contentBounds()); });
-      if (covered) continue;
-      const TextContrast c = measure(shown, *text, frame);
+    for (const auto& [text, art] : platform::sdl::uncoveredTexts(shown.game->engine.stage)) {
+      const TextContrast c = platform::sdl::measureContrast(*text, frame, shown.letterbox(),
+                                                            [&] { return shown.frame(); });
       ++measured;
       ASSERT_GT(c.glyphPixels, 10) << describe(*text) << ": no glyphs found";
       ASSERT_GT(c.aroundPixels, 10) << describe(*text);
-      EXPECT_GE(c.worst, 4.5) << describe(*text) << " at " << size.width << " x " << size.height
-                              << ": median " << c.median;
+      EXPECT_GE(c.worst, platform::sdl::kLegibleContrast)
+          << describe(*text) << " at " << size.width << " x " << size.height << ": median "
+          << c.median;
       std::cout << size.width << "x" << size.height << " " << screen.name << ": " << describe(*text)
                 << " contrast 5th percentile " << c.worst << ", median " << c.median << '\n';
     }

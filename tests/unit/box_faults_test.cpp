@@ -20,6 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAreArray;
 
+// A first launch's value of a counter, as the console shows it and as its box is saved.
+const std::string kShown = std::to_string(app::kCounterDefault);
+const std::string kSavedDefault = "{\"hints\":" + kShown + "}\n";
+
 std::string readFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
@@ -71,7 +75,7 @@ platform::BoxFileCalls racedBy(const fs::path& dir, bool savesAfter) {
     platform::BoundedRead read = platform::readBoundedFile(file, max);
     if (file == dir / "hints.json" && fs::exists(file)) {
       fs::rename(file, dir / "hints.json.corrupt");
-      if (savesAfter) writeFile(file, "{\"hints\":50}\n");
+      if (savesAfter) writeFile(file, kSavedDefault);
     }
     return read;
   };
@@ -118,7 +122,7 @@ TEST_F(BoxFaults, TheLastGoodValueSurvivesAndNothingIsLeftBehind) {
       {"read-error-once",
        "{\"hints\":7}",
        [](const fs::path& dir) { return failingFirstRead(dir, EIO, 1); },
-       {"9", "8", "nil", "50"},
+       {"9", "8", "nil", kShown},
        "{\"hints\":7}",
        "",
        true,
@@ -126,7 +130,7 @@ TEST_F(BoxFaults, TheLastGoodValueSurvivesAndNothingIsLeftBehind) {
       {"no-read-rights",
        "{\"hints\":7}",
        [](const fs::path& dir) { return failingFirstRead(dir, EACCES, -1); },
-       {"9", "8", "nil", "50"},
+       {"9", "8", "nil", kShown},
        "{\"hints\":7}",
        "",
        true,
@@ -135,7 +139,7 @@ TEST_F(BoxFaults, TheLastGoodValueSurvivesAndNothingIsLeftBehind) {
       {"no-locks-on-a-fresh-box",
        "",
        noLocks,
-       {"9", "8", "nil", "50"},
+       {"9", "8", "nil", kShown},
        "",
        "",
        false,
@@ -143,32 +147,32 @@ TEST_F(BoxFaults, TheLastGoodValueSurvivesAndNothingIsLeftBehind) {
       {"raced-on-a-damaged-box",
        "{\"hints\": 4",
        [](const fs::path& dir) { return racedBy(dir, false); },
-       {"9", "8", "nil", "50"},
-       "{\"hints\":50}\n",
+       {"9", "8", "nil", kShown},
+       kSavedDefault,
        "{\"hints\": 4",
        true,
        "hints.json: not valid JSON; another copy of the game has kept it aside"},
       {"raced-and-saved-since",
        "{\"hints\": 4",
        [](const fs::path& dir) { return racedBy(dir, true); },
-       {"9", "8", "nil", "50"},
-       "{\"hints\":50}\n",
+       {"9", "8", "nil", kShown},
+       kSavedDefault,
        "{\"hints\": 4",
        true,
        "another copy of the game has kept it aside"},
       {"repeated-key",
        "{\"hints\":3,\"hints\":49}",
        noFault,
-       {"9", "8", "nil", "50"},
-       "{\"hints\":50}\n",
+       {"9", "8", "nil", kShown},
+       kSavedDefault,
        "{\"hints\":3,\"hints\":49}",
        true,
        "hints.json: a key appears more than once, kept aside as hints.json.corrupt"},
       {"repeated-key-deeper-in",
        "{\"hints\":3,\"more\":{\"a\":1,\"a\":2}}",
        noFault,
-       {"9", "8", "nil", "50"},
-       "{\"hints\":50}\n",
+       {"9", "8", "nil", kShown},
+       kSavedDefault,
        "{\"hints\":3,\"more\":{\"a\":1,\"a\":2}}",
        true,
        "a key appears more than once"},

@@ -37,6 +37,10 @@ class RecordingHost : public platform::ScriptHost {
     record("screenshot " + file);
     return !screenshotsFail;
   }
+  bool contrast(const std::string& file) override {
+    record("contrast " + file);
+    return !screenshotsFail;
+  }
   bool quitRequested() const override {
     return quitAfterCalls >= 0 && static_cast<int>(calls.size()) >= quitAfterCalls;
   }
@@ -64,7 +68,8 @@ TEST(Script, RunsEachCommandInOrder) {
       "cancel\n"
       "tap 300 400\n"
       "  tap start   \n"
-      "screenshot out/title.png\n");
+      "screenshot out/title.png\n"
+      "contrast out/title.tsv\n");
   ASSERT_EQ(script.errorLine, 0) << script.error;
   std::ostringstream errors;
   EXPECT_EQ(platform::runScript(script, host, errors), 0);
@@ -79,7 +84,8 @@ TEST(Script, RunsEachCommandInOrder) {
                                              "release 300 400",
                                              "press 400 1100",
                                              "release 400 1100",
-                                             "screenshot out/title.png"};
+                                             "screenshot out/title.png",
+                                             "contrast out/title.tsv"};
   EXPECT_EQ(host.calls, expected);
 }
 
@@ -102,6 +108,8 @@ TEST(Script, MalformedLinesStopWithTheirLineNumber) {
       {"tap a b c\n", 1},
       {"screenshot\n", 1},
       {"screenshot shot.jpg\n", 1},
+      {"contrast\n", 1},
+      {"contrast a.tsv b.tsv\n", 1},
       {"cancel 1 2\n", 1},
       {"# fine\n\njump 1 2\n", 3},
       // Past the caps, or numbers that would overflow on the way to the clock or a touch.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <string>
 
 #include "support/memory_box_store.h"
 #include "support/recording_system.h"
@@ -13,6 +15,10 @@ namespace {
 
 using nlohmann::json;
 using ::testing::ElementsAreArray;
+
+// What a first launch stores in each box, as its console shows it.
+constexpr int kDefault = app::kCounterDefault;
+const std::string kShown = std::to_string(kDefault);
 
 struct Launch {
   std::string description;
@@ -58,6 +64,8 @@ TEST_P(StoredCounters, ReadPrintAndFillInTheCounters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, StoredCounters,
+                         // The first launch's fifty of each is the game's rule, stated here;
+                         // every other case takes the default from the program.
                          ::testing::Values(Launch{"FirstLaunch",
                                                   nullptr,
                                                   nullptr,
@@ -80,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Launches, StoredCounters,
                                                   {{"skips", 12}},
                                                   {{"removes", 7}},
                                                   nullptr,
-                                                  {"12", "7", "nil", "50"},
+                                                  {"12", "7", "nil", kShown},
                                                   12,
                                                   7,
-                                                  50,
+                                                  kDefault,
                                                   {"hints"}},
                                            Launch{"ZeroStaysZero",
                                                   {{"skips", 0}},
@@ -98,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Launches, StoredCounters,
                                                   {{"removes", 5}},
                                                   {{"hints", 5}},
                                                   {{"skips", 5}},
-                                                  {"nil", "nil", "nil", "50", "50", "50"},
-                                                  50,
-                                                  50,
-                                                  50,
+                                                  {"nil", "nil", "nil", kShown, kShown, kShown},
+                                                  kDefault,
+                                                  kDefault,
+                                                  kDefault,
                                                   {"skips", "removes", "hints"}},
                                            Launch{"ExtremesOfAnIntAreKept",
                                                   {{"skips", 2147483647}},
@@ -141,9 +149,9 @@ TEST(StoredCounters, ValuesThatAreNotWholeIntsCountAsAbsent) {
     EXPECT_EQ(store.keptAside[0].first, "hints");
     EXPECT_EQ(store.keptAside[0].second, json({{"hints", value}, {"keep", "me"}}));
     EXPECT_EQ(store.saved("hints")["keep"], "me");
-    EXPECT_THAT(console.lines, ElementsAreArray({"9", "8", "nil", "50"}));
-    EXPECT_EQ(state.Hints.value(), 50);
-    EXPECT_EQ(store.saved("hints")["hints"], 50);
+    EXPECT_THAT(console.lines, ElementsAreArray(std::vector<std::string>{"9", "8", "nil", kShown}));
+    EXPECT_EQ(state.Hints.value(), kDefault);
+    EXPECT_EQ(store.saved("hints")["hints"], kDefault);
     EXPECT_EQ(store.saveCount("hints"), 1);
   }
 }
@@ -166,7 +174,7 @@ TEST(StoredCounters, TheLimitsOfAnIntAsParsedFromText) {
     app::loadStoredCounters(store, console, state);
     ASSERT_GE(console.lines.size(), 3u);
     EXPECT_EQ(console.lines[2], shown);
-    EXPECT_EQ(state.Hints.value(), shown == "nil" ? 50 : std::stoi(shown));
+    EXPECT_EQ(state.Hints.value(), shown == "nil" ? kDefault : std::stoi(shown));
   }
 }
 
@@ -176,9 +184,9 @@ TEST(StoredCounters, FailedSaveStillSetsTheDefault) {
   test_support::RecordingSystem console;
   app::GameState state;
   app::loadStoredCounters(store, console, state);
-  EXPECT_EQ(state.Skips.value(), 50);
-  EXPECT_EQ(state.Removes.value(), 50);
-  EXPECT_EQ(state.Hints.value(), 50);
+  EXPECT_EQ(state.Skips.value(), kDefault);
+  EXPECT_EQ(state.Removes.value(), kDefault);
+  EXPECT_EQ(state.Hints.value(), kDefault);
   EXPECT_EQ(console.lines.size(), 6u);
 }
 
@@ -187,9 +195,17 @@ TEST(StoredCounters, TheReturnedBoxesHoldTheDefaults) {
   test_support::RecordingSystem console;
   app::GameState state;
   app::loadStoredCounters(store, console, state);
-  EXPECT_EQ(state.Skips.box()->get("skips"), json(50));
-  EXPECT_EQ(state.Removes.box()->get("removes"), json(50));
-  EXPECT_EQ(state.Hints.box()->get("hints"), json(50));
+  EXPECT_EQ(state.Skips.box()->get("skips"), json(kDefault));
+  EXPECT_EQ(state.Removes.box()->get("removes"), json(kDefault));
+  EXPECT_EQ(state.Hints.box()->get("hints"), json(kDefault));
+}
+
+// The shell and browser tests take the default from this fixture; it must say what the
+// program does.
+TEST(StoredCounters, TheFixtureOfTheOtherTestsStatesTheDefault) {
+  std::ifstream in(TAVIN_FIXTURE_DIR "/first_launch.json");
+  ASSERT_TRUE(in) << "cannot read first_launch.json";
+  EXPECT_EQ(json::parse(in).at("storedCounterDefault"), json(kDefault));
 }
 
 // store() keeps the value, the box and the device together; the title's in-memory reset

@@ -18,6 +18,12 @@ from web_server import WebServer  # noqa: E402
 PHONE = (412, 915)
 DESKTOP = (1280, 800)
 START_TIMEOUT = 60  # seconds for the page to load and the game to start
+# What a first launch stores in each of the boxes skips, removes and hints, as the console
+# shows it: the program's rule, stated for these tests in one fixture.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
+                       "first_launch.json"), encoding="utf-8") as fixture:
+    DEFAULT = str(json.load(fixture)["storedCounterDefault"])
+FIRST_LAUNCH = ["nil", "nil", "nil", DEFAULT, DEFAULT, DEFAULT]
 
 
 class Failure(Exception):
@@ -187,9 +193,9 @@ def tap_point(trace, name):
 def scripted_title(chromium, base):
     """The same script as the desktop's title test, run in the page on the virtual clock."""
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=title_start.script", ended)
-    check(console_lines(page, "info")[-1] == "tavin: script ended with status 0",
+    check(console_lines(page, "info")[-1] == "page: script ended with status 0",
           "script status: " + console_lines(page, "info")[-1] + "; " + repr(trace_of(page)[-5:]))
     trace = trace_of(page)
     got = events(trace)
@@ -210,11 +216,11 @@ def scripted_whole_game(chromium, base, work, size):
     script saved in the page's scratch folder. Returns where Start and the first answer were
     tapped, in content units."""
     page = open_page(chromium, size, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=whole_game.script", ended)
     status = console_lines(page, "info")[-1]
     trace = trace_of(page)
-    check(status == "tavin: script ended with status 0", status + "; " + repr(trace[-5:]))
+    check(status == "page: script ended with status 0", status + "; " + repr(trace[-5:]))
     got = events(trace)
     check(got.count("scene.enter next") == 50, f"{got.count('scene.enter next')} result screens")
     check("scene.enter ques50" in got, "the fiftieth question never came")
@@ -240,7 +246,7 @@ def touches_and_counters(chromium, base, work, taps):
     load(page, base + "index.html?trace", counters)
     page.pump(0.5)
     first = console_lines(page, "log")
-    check(first == ["nil", "nil", "nil", "50", "50", "50"], "first launch printed " + repr(first))
+    check(first == FIRST_LAUNCH, "first launch printed " + repr(first))
 
     # The saves must reach IndexedDB by themselves, before any reload.
     listing = """new Promise((done, fail) => {
@@ -302,7 +308,7 @@ def touches_and_counters(chromium, base, work, taps):
     page.wait_for(lambda _: counters(page), START_TIMEOUT, "the counters after a reload")
     page.pump(0.5)
     again = console_lines(page, "log")
-    check(again == ["50", "50", "50"], "after a reload the game printed " + repr(again))
+    check(again == [DEFAULT] * 3, "after a reload the game printed " + repr(again))
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     page.close()
 
@@ -339,7 +345,7 @@ def work_ahead_of_question_one(chromium, base, taps):
     the title shows, the page makes what question 1 needs (its shader programs and its images'
     textures): going there links no program and uploads no image."""
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=title_start.script", ended)
     scripted = start_up(events(trace_of(page)))
     page.call("Page.addScriptToEvaluateOnNewDocument", source=GL_COUNTS)
@@ -448,7 +454,7 @@ def click(page, x, y):
 
 def review_button(chromium, base):
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=title_review.script", ended)
     point = tap_point(trace_of(page), "reviewButton")
     page.close()

@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_test import close, evaluate, launch, press_named, spoken, wait_until  # noqa: E402
-from browser_test import (START_TIMEOUT, Failure, check, console_lines,  # noqa: E402
+from browser_test import (DEFAULT, START_TIMEOUT, Failure, check, console_lines,  # noqa: E402
                           exceptions, open_page)
 from devtools import Chromium  # noqa: E402
 from web_server import WebServer  # noqa: E402
@@ -195,14 +195,15 @@ def emptied_cache_storage(_):
 
 def storage_cleared_mid_game(chromium, origin):
     page = online(chromium, origin)
-    wait_until(page, lambda: stored_hints(page)[0] == 50, 15, "the first launch's save")
+    wait_until(page, lambda: stored_hints(page)[0] == int(DEFAULT), 15,
+               "the first launch's save")
     press_named(page, "Start")
     wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
     page.call("Storage.clearDataForOrigin", origin=origin.base.rstrip("/"), storageTypes="all")
     check(stored_hints(page)[0] is None, "the stored counters are still there")
     press_named(page, "Hint")
     lands(page, 0, "the hint after the storage was cleared")
-    warned = [l for l in console_lines(page, "warning") if l.startswith("tavin:")]
+    warned = [l for l in console_lines(page, "warning") if l.startswith("page:")]
     check(not warned, "warned: " + repr(warned))
     close(chromium, page)
     return online(chromium, origin)  # the worker registered again

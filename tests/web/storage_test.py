@@ -8,22 +8,22 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import (PHONE, START_TIMEOUT, check, console_lines,  # noqa: E402
-                          content_to_page, events, exceptions, load, open_page, served_and_driven,
-                          step, touch, trace_of, wait_for_stable_frame)
+from browser_test import (DEFAULT, FIRST_LAUNCH, PHONE, START_TIMEOUT, check,  # noqa: E402
+                          console_lines, content_to_page, events, exceptions, load, open_page,
+                          served_and_driven, step, touch, trace_of, wait_for_stable_frame)
 
 
 def storage_warnings(page):
-    return [line for line in console_lines(page, "warning") if line.startswith("tavin:")]
+    return [line for line in console_lines(page, "warning") if line.startswith("page:")]
 
 
 def tap_points(chromium, base):
     """Where Start, the hint button, the first answer and the next button are, from a scripted
     run."""
     page = open_page(chromium, PHONE, touch=True)
-    ended = lambda p: any(l.startswith("tavin: script ended") for l in console_lines(p, "info"))
+    ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, base + "index.html?script=hints_spent.script", ended)
-    check(console_lines(page, "info")[-1] == "tavin: script ended with status 0",
+    check(console_lines(page, "info")[-1] == "page: script ended with status 0",
           "the hint script: " + console_lines(page, "info")[-1])
     presses = [line.split() for line in trace_of(page)]
     presses = [(p[-1], (float(p[3]), float(p[4]))) for p in presses if p[1:3] == ["touch", "began"]]
@@ -55,7 +55,7 @@ def quota_of_one_byte(chromium, base, taps):
     page.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
     counters = lambda p: len(console_lines(p, "log")) >= 6
     load(page, base + "index.html?trace", counters)
-    check(console_lines(page, "log") == ["nil", "nil", "nil", "50", "50", "50"],
+    check(console_lines(page, "log") == FIRST_LAUNCH,
           "first launch printed " + repr(console_lines(page, "log")))
     page.wait_for(lambda _: storage_warnings(page), 15, "a warning that the saves did not land")
 
@@ -73,7 +73,7 @@ def quota_of_one_byte(chromium, base, taps):
     tap(page, taps, "next", "scene.enter ques2")
     page.pump(0.6)
     tap(page, taps, "hint", "box.save hints hints=48")
-    page.wait_for(lambda _: "tavin: the saved boxes reached IndexedDB again" in
+    page.wait_for(lambda _: "page: the saved boxes reached IndexedDB again" in
                   console_lines(page, "info"), 15, "the sync after the quota came back")
     check(len(storage_warnings(page)) == 1, "warned again: " + repr(storage_warnings(page)))
 
@@ -81,7 +81,7 @@ def quota_of_one_byte(chromium, base, taps):
     page.call("Page.reload")
     page.wait_for(lambda _: len(console_lines(page, "log")) >= 3, START_TIMEOUT, "the reload")
     page.pump(0.5)
-    check(console_lines(page, "log") == ["50", "50", "48"],
+    check(console_lines(page, "log") == [DEFAULT, DEFAULT, "48"],
           "after a reload the game printed " + repr(console_lines(page, "log")))
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     page.close()
@@ -92,7 +92,7 @@ def indexed_db_missing(chromium, base, taps):
     page.call("Page.addScriptToEvaluateOnNewDocument", source=(
         "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"))
     load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 6)
-    check(console_lines(page, "log") == ["nil", "nil", "nil", "50", "50", "50"],
+    check(console_lines(page, "log") == FIRST_LAUNCH,
           "without IndexedDB the game printed " + repr(console_lines(page, "log")))
     first_question_and_its_hint(page, taps)
     page.pump(1)

@@ -62,6 +62,9 @@ ScriptAction parseLine(const std::vector<std::string>& w, std::string& error) {
   } else if (verb == "screenshot") {
     if (w.size() == 2 && w[1].size() > 4 && w[1].ends_with(".png")) return ScriptScreenshot{w[1]};
     error = "screenshot takes a FILE.png";
+  } else if (verb == "contrast") {
+    if (w.size() == 2) return ScriptContrast{w[1]};
+    error = "contrast takes a FILE";
   } else {
     error = "unknown command";
   }
@@ -142,6 +145,9 @@ struct Runner {
   }
   void operator()(const ScriptScreenshot& a) {
     if (!host.screenshot(a.file)) error = "cannot write screenshot " + shortened(a.file);
+  }
+  void operator()(const ScriptContrast& a) {
+    if (!host.contrast(a.file)) error = "cannot write the contrasts to " + shortened(a.file);
   }
   void tap(Point p) {
     host.press(p);

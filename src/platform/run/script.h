@@ -36,9 +36,13 @@ struct ScriptTapName {
 struct ScriptScreenshot {
   std::string file;
 };
+// Appends to the file how each text a player can see whole stands out from what is around it.
+struct ScriptContrast {
+  std::string file;
+};
 
 using ScriptAction = std::variant<ScriptWait, ScriptPress, ScriptMove, ScriptRelease, ScriptCancel,
-                                  ScriptTap, ScriptTapName, ScriptScreenshot>;
+                                  ScriptTap, ScriptTapName, ScriptScreenshot, ScriptContrast>;
 
 struct ScriptLine {
   int number;
@@ -80,6 +84,9 @@ class ScriptHost {
   // Centre of the topmost shown object of that name; false if there is none.
   virtual bool centreOf(const std::string& name, Point& centre) const = 0;
   virtual bool screenshot(const std::string& file) = 0;
+  // One line per text seen whole: "CONTRAST<tab>NAME<tab>PICTURE<tab>TEXT", PICTURE the one
+  // drawn beneath it ("-" if none), the text on one line; false if the file cannot be written.
+  virtual bool contrast(const std::string& file) = 0;
   // The game asked to end (e.g. Escape); the script stops there.
   virtual bool quitRequested() const = 0;
 };

@@ -43,5 +43,13 @@ read_right_answers() {
   [ "${#right[@]}" = 50 ] || fail "$file holds ${#right[@]} right answers, not 50"
 }
 
+# What a first launch stores in each of the boxes skips, removes and hints, into `default`:
+# the program's rule, stated for the tests outside C++ in one fixture that a unit test holds
+# to the program.
+read_counter_default() {
+  default="$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["storedCounterDefault"])' \
+    "$SOURCE_DIR/tests/fixtures/first_launch.json")"
+}
+
 # Kept for a look when a check fails; removed when the script passes.
 trap 'status=$?; [ "$status" -ne 0 ] || rm -rf "$WORK"' EXIT

@@ -22,10 +22,6 @@ constexpr int kStereo = 2;
 // waits for at most one buffer.
 constexpr int kChunkSize = 1024;
 
-}  // namespace
-
-namespace {
-
 // Why `bytes` cannot be a sound: any format but MP3, or one too long to hold decoded.
 std::optional<std::string> refusal(std::string_view bytes, long maxMillis) {
   const auto length = mp3Length(bytes);

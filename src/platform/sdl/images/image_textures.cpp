@@ -64,14 +64,14 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path asset
       assetDir_(std::move(assetDir)),
       hiRes_(hiRes),
       decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()),
-      browser_(pageImages()) {}
+      page_(pageImages()) {}
 
 ImageTextures::~ImageTextures() {
   clear();
 }
 
 void ImageTextures::prepare(const std::set<std::string>& files) {
-  if (browser_) {
+  if (page_) {
     ready(files);
     return;
   }
@@ -82,10 +82,10 @@ void ImageTextures::prepare(const std::set<std::string>& files) {
 
 bool ImageTextures::ready(const std::set<std::string>& files) {
   bool all = true;
-  if (browser_) {
+  if (page_) {
     // Each is asked for, so that a screen's files decode side by side.
     for (const std::string& file : files) {
-      if (browser_->request(file) == PageImages::State::decoding) all = false;
+      if (page_->request(file) == PageImages::State::decoding) all = false;
     }
     return all;
   }
@@ -111,8 +111,8 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
     textures_.erase(found);
   }
   // Not decoded yet: drawn once it is (the window loop waits for it).
-  if (browser_ && browser_->request(file) == PageImages::State::decoding) return nullptr;
-  if (!browser_ && !waitForDecodes_ && decoder_->decodesAhead() &&
+  if (page_ && page_->request(file) == PageImages::State::decoding) return nullptr;
+  if (!page_ && !waitForDecodes_ && decoder_->decodesAhead() &&
       !decoder_->finished(imageFilePath(assetDir_, file, hiRes_))) {
     missed_ = true;
     return nullptr;
@@ -132,9 +132,9 @@ bool ImageTextures::opaque(const std::string& file) const {
 }
 
 IdleWork::Step ImageTextures::makeAhead(const std::string& file) {
-  if (!browser_ || textures_.contains(file)) return IdleWork::Step::done;
+  if (!page_ || textures_.contains(file)) return IdleWork::Step::done;
   ahead_.insert(file);  // the bitmap too is kept while it decodes
-  if (browser_->request(file) == PageImages::State::decoding) return IdleWork::Step::waiting;
+  if (page_->request(file) == PageImages::State::decoding) return IdleWork::Step::waiting;
   get(file);
   return IdleWork::Step::done;
 }
@@ -143,7 +143,7 @@ void ImageTextures::keepOnly(const std::set<std::string>& shown) {
   std::erase_if(ahead_, [&shown](const std::string& file) { return shown.contains(file); });
   std::set<std::string> live = shown;
   live.insert(ahead_.begin(), ahead_.end());
-  if (browser_) {
+  if (page_) {
     for (const std::string& file : live_) {
       if (shown.contains(file)) continue;
       std::erase(recent_, file);
@@ -165,7 +165,7 @@ void ImageTextures::keepOnly(const std::set<std::string>& shown) {
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     return true;
   });
-  if (browser_) browser_->keepOnly(live);
+  if (page_) page_->keepOnly(live);
 }
 
 void ImageTextures::clear() {
@@ -204,11 +204,11 @@ SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
 
 ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
                                          bool cover) {
-  if (browser_) {
+  if (page_) {
     // At the file's own size: the renderer samples it down, and the page's files are cut to
     // the screens they are for.
     PixelSize size;
-    SDL_Texture* texture = browser_->texture(renderer_, file, size);
+    SDL_Texture* texture = page_->texture(renderer_, file, size);
     if (!texture) {
       if (reported_.insert(file).second) std::cerr << "cannot load image " << file << '\n';
       return {};

@@ -6,7 +6,7 @@
 //   has left the stage.
 //   Owns: the textures, the decoder and its worker threads. What differs by platform is in
 //   platform_images.h: the desktop decodes on four workers (desktop/); a page that plays has
-//   the browser decode (web/browser_images.h), a scripted run in a page decodes each file
+//   the browser decode (web/page_images.h), a scripted run in a page decodes each file
 //   when it is taken.
 //   Thread: textures on the main thread; only decoding runs on the workers.
 
@@ -103,7 +103,7 @@ class ImageTextures {
   std::filesystem::path assetDir_;
   bool hiRes_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::unique_ptr<PageImages> browser_;  // in a page that plays
+  std::unique_ptr<PageImages> page_;  // in a page that plays
   std::map<std::string, Entry> textures_;
   std::set<std::string> reported_;
   // In a page: the files on the stage at the last draw, and the last few to have left it

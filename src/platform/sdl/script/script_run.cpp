@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/sdl/render/screenshot.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
+#include "platform/sdl/render/text_contrast.h"
 #include "platform/sdl/script/virtual_clock_host.h"
 
 namespace platform::sdl {
@@ -31,6 +34,31 @@ bool saveFrame(const std::string& file, Engine& engine, SdlWindow& window,
   renderer.draw(engine.stage);
   const auto image = readPixels(window.renderer(), std::cerr);
   return image && savePng(*image, file, std::cerr);
+}
+
+std::optional<PixelImage> drawFrame(Engine& engine, SdlWindow& window, StageRenderer& renderer) {
+  renderer.draw(engine.stage);
+  return readPixels(window.renderer(), std::cerr);
+}
+
+bool appendContrasts(const std::string& file, Engine& engine, SdlWindow& window,
+                     StageRenderer& renderer) {
+  const auto shown = drawFrame(engine, window, renderer);
+  if (!shown) return false;
+  std::ofstream out(file, std::ios::app);
+  bool drawn = true;
+  for (const auto& [text, art] : uncoveredTexts(engine.stage)) {
+    const TextContrast c = measureContrast(*text, *shown, renderer.letterbox(engine.stage), [&] {
+      auto frame = drawFrame(engine, window, renderer);
+      drawn = drawn && frame.has_value();
+      return frame ? std::move(*frame) : PixelImage{shown->width, shown->height, shown->rgb};
+    });
+    std::string line = text->text();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    out << c.worst << '\t' << (text->name().empty() ? "-" : text->name()) << '\t'
+        << (art ? art->file() : "-") << '\t' << line << '\n';
+  }
+  return drawn && out.good();
 }
 
 }  // namespace
@@ -67,6 +95,11 @@ int runScripted(const ParsedScript& script, Engine& engine, SdlWindow& window,
     // The back buffer now holds this frame; show it rather than leave a stale one.
     if (shown) window.present();
     return saved;
+  };
+  hooks.contrast = [&](const std::string& file) {
+    const bool written = appendContrasts(file, engine, window, renderer);
+    if (shown) window.present();
+    return written;
   };
   VirtualClockHost host(engine, engine.config.framesPerSecond, std::move(hooks));
   return runScript(script, host, std::cerr);

@@ -85,4 +85,8 @@ bool VirtualClockHost::screenshot(const std::string& file) {
   return hooks_.screenshot && hooks_.screenshot(file);
 }
 
+bool VirtualClockHost::contrast(const std::string& file) {
+  return hooks_.contrast && hooks_.contrast(file);
+}
+
 }  // namespace platform::sdl

@@ -27,6 +27,7 @@ class VirtualClockHost : public ScriptHost {
     std::function<void()> deviceReset;                   // the renderer must reload its textures
     std::function<void()> draw;                          // draws and shows the frame; null: hidden
     std::function<bool(const std::string&)> screenshot;  // draws and saves the frame
+    std::function<bool(const std::string&)> contrast;    // measures the frame's texts
   };
 
   VirtualClockHost(Engine& engine, int framesPerSecond, Hooks hooks)
@@ -42,6 +43,7 @@ class VirtualClockHost : public ScriptHost {
   void cancel() override { engine_.touches.cancel(); }
   bool centreOf(const std::string& name, Point& centre) const override;
   bool screenshot(const std::string& file) override;
+  bool contrast(const std::string& file) override;
   // The game asked to end, or its trace can no longer be written.
   bool quitRequested() const override { return quit_ || !engine_.trace.failure().empty(); }
 
