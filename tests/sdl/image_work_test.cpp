@@ -183,7 +183,7 @@ TEST(ImageWork, RealProgressiveJpegsAreRefusedOrDecodedWhole) {
 // A screen of five 4096 x 4096 CMYK progressive pictures decoded ahead on the workers and
 // taken one by one: the images made count in the budget until taken, so the peak stays near
 // the budget rather than growing with the pictures (a scripted title of such pictures peaked
-// at 810 MB with no budget, 417 MB counting only the decodes running; 352 MB now).
+// at 810 MB with no budget, 417 MB counting only the decodes running; 352-479 MB now).
 TEST(ImageWork, AScreensPicturesDecodeWithinTheBudget) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's allocator keeps what is freed, so the peak says nothing";
