@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The recipe for the SDL family in WebAssembly: Debian's source packages of SDL2, SDL2_image
-# and SDL2_mixer (the page's text is the browser's own), built static with Debian's emscripten and installed
-# into PREFIX. scripts/web keys its cache on a hash of this file, so any change
+# The recipe for the SDL family in WebAssembly: Debian's source packages of SDL2 and SDL2_image
+# (the page's text and sound are the browser's own), built static with Debian's emscripten and
+# installed into PREFIX. scripts/web keys its cache on a hash of this file, so any change
 # here rebuilds. Usage: deps.sh WORKDIR PREFIX
 set -euo pipefail
 work="$1" prefix="$2"
@@ -17,7 +17,6 @@ cd "$work"
 sources=(
   "libsdl2 SDL2"
   "libsdl2-image SDL2_image"
-  "libsdl2-mixer SDL2_mixer"
 )
 for entry in "${sources[@]}"; do
   read -r package dir <<<"$entry"
@@ -51,12 +50,13 @@ build() {
     { tail -n 30 "build-$dir.log" >&2; exit 1; }
 }
 
-# Only what the page uses: video, events, audio, timers, files, the URL opener, and for
-# scripted runs the dummy video driver and the software renderer. No joystick, haptic, sensor,
-# power or locale, no disk, dummy-audio or offscreen drivers, no YUV or RLE surfaces.
-build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
-  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_DISKAUDIO=OFF \
-  -DSDL_DUMMYAUDIO=OFF -DSDL_OFFSCREEN=OFF "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
+# Only what the page uses: video, events, timers, files, the URL opener, and for scripted runs
+# the dummy video driver and the software renderer. No audio (the page plays its sounds through
+# Web Audio itself), joystick, haptic, sensor, power or locale, no offscreen driver, no YUV or
+# RLE surfaces.
+build SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF \
+  -DSDL_OFFSCREEN=OFF "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
 # The built-in decoder reads PNG and JPEG, which is all the game ships; no other format.
 build SDL2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \
@@ -64,8 +64,3 @@ build SDL2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE
   -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
   -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
   -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-# MP3 through the bundled dr_mp3; nothing else the game needs.
-build SDL2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
-  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_VORBIS=OFF

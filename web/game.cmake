@@ -25,11 +25,6 @@ file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
   ${CMAKE_SOURCE_DIR}/tests/scripts/*)
 list(FILTER asset_files EXCLUDE REGEX "/assets/src/")
 
-# SDL's audio calls autoResumeAudioContext to start the sound on the first touch; without it
-# the page stops on a ReferenceError. Given in a file: the '$' names do not survive the shell.
-set(library_funcs "${CMAKE_BINARY_DIR}/library-funcs.json")
-file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-
 set_target_properties(tavin-trivia PROPERTIES SUFFIX ".js" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
 target_link_options(tavin-trivia PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
@@ -42,7 +37,6 @@ target_link_options(tavin-trivia PRIVATE
   # 75 ms of the first task in headless Chromium.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sINVOKE_RUN=0 # web/pre.js starts main once the box folder is loaded
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   -sMINIFY_HTML=0)
 
 # The page, the content-hashed files and their manifest (web/package.py), made again whenever

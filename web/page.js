@@ -25,7 +25,7 @@ if (!/[?&]script=/.test(window.location.search)) {
   try {
     var Sound = window.AudioContext || window.webkitAudioContext;
     if (Sound) Module.SDL2 = {audioContext: new Sound()};
-  } catch (e) {}  // without it, SDL makes its own when it opens the device
+  } catch (e) {}  // without it, the game's sound makes its own (web_audio.cpp)
 }
 Module.canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
 // Touches and clicks on the game keep the keyboard focus on it.

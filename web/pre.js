@@ -139,10 +139,12 @@
     });
   };
 
-  // Browsers let sound start only from a gesture: SDL waits for a touchstart, which does not
-  // count as one in every browser, so the sound is resumed when a touch or click completes too.
+  // Browsers let sound start only from a gesture, and not every browser counts a touchstart
+  // as one, so the sound is resumed when a touch or click completes too; never while the game
+  // holds its sounds paused (web_audio.cpp).
   function resumeSound() {
     var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (Module.sounds && Module.sounds.paused) return;
     if (context && context.state === 'suspended') context.resume();
   }
   ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function (type) {

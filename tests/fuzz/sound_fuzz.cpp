@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/audio/desktop/sdl_audio.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The mixer decodes only for an open device; the dummy one plays nothing.

@@ -1,4 +1,4 @@
-#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/audio/desktop/sdl_audio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/audio/platform_audio.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
 
 namespace platform::sdl {
 
-WindowLoop::WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio)
+WindowLoop::WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer,
+                       PlatformAudio& audio)
     : engine_(engine),
       window_(window),
       renderer_(renderer),

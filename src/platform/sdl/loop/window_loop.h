@@ -21,7 +21,7 @@ union SDL_Event;
 
 namespace platform::sdl {
 
-class SdlAudio;
+class PlatformAudio;
 class SdlWindow;
 class StageRenderer;
 
@@ -29,7 +29,7 @@ class StageRenderer;
 // stage changed, config.framesPerSecond times a second at most.
 class WindowLoop {
  public:
-  WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio);
+  WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio);
 
   // Runs until the player closes the window or presses Escape (the back key on Android);
   // returns 0.
@@ -61,7 +61,7 @@ class WindowLoop {
   Engine& engine_;
   SdlWindow& window_;
   StageRenderer& renderer_;
-  SdlAudio& audio_;
+  PlatformAudio& audio_;
   EventTranslator translator_;
   LoopRules rules_;
   RealClock::duration period_;

@@ -37,14 +37,14 @@ RuntimeServices::RuntimeServices(Engine& engine, const GameDescription& game,
                                  const LaunchOptions& options, PixelSize screen,
                                  const std::filesystem::path& assetDir,
                                  const std::filesystem::path& dataDir)
-    : audio_(assetDir, {.reservedChannels = game.reservedChannels,
-                        .openDevice = !headless(options),
-                        // The device and the decodes wait until the title is shown (the
-                        // title plays nothing before its first touch; a browser plays
-                        // nothing before it anyway), and a sound played sooner is decoded
-                        // then.
-                        .openLater = true}),
-      tracedAudio_(audio_, engine.trace),
+    : audio_(makePlatformAudio(assetDir, {.reservedChannels = game.reservedChannels,
+                                          .openDevice = !headless(options),
+                                          // The device and the decodes wait until the title is
+                                          // shown (the title plays nothing before its first touch;
+                                          // a browser plays nothing before it anyway), and a sound
+                                          // played sooner is decoded then.
+                                          .openLater = true})),
+      tracedAudio_(*audio_, engine.trace),
       boxes_(boxStoreIn(dataDir)),
       tracedBoxes_(*boxes_, engine.trace),
       system_(screen, options.platformName, options.platformVersion, std::cout,

@@ -14,7 +14,7 @@
 #include "platform/engine.h"
 #include "platform/run/game_description.h"
 #include "platform/run/launch_options.h"
-#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/audio/platform_audio.h"
 #include "platform/sdl/services/sdl_system.h"
 #include "platform/services/box_store.h"
 #include "platform/services/random.h"
@@ -33,11 +33,11 @@ class RuntimeServices {
   RuntimeServices& operator=(const RuntimeServices&) = delete;
 
   Services& services() { return services_; }
-  SdlAudio& audio() { return audio_; }
+  PlatformAudio& audio() { return *audio_; }
   bool consoleLost() const { return system_.consoleLost(); }
 
  private:
-  SdlAudio audio_;
+  std::unique_ptr<PlatformAudio> audio_;
   TracingAudio tracedAudio_;
   std::unique_ptr<BoxStore> boxes_;
   TracingBoxStore tracedBoxes_;

@@ -126,7 +126,7 @@ std::optional<int> Launch::runLoop() {
   Engine& engine = *parts_->engine;
   SdlWindow& window = *parts_->window;
   StageRenderer& renderer = *parts_->renderer;
-  SdlAudio& audio = parts_->services->audio();
+  PlatformAudio& audio = parts_->services->audio();
   if (script_) {
     const int status = runScripted(*script_, engine, window, renderer, options_.window);
     if (status != 0 || !script_->endsLive) return unlessOutputLost(status);

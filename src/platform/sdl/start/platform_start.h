@@ -7,7 +7,7 @@
 
 namespace platform::sdl {
 
-class SdlAudio;
+class PlatformAudio;
 class SdlWindow;
 class StageRenderer;
 
@@ -24,7 +24,7 @@ void startInPage(const LaunchOptions& options, const Game& game);
 
 // The interactive run, once the start-up (and a script that ends live) is over; the run's
 // status when it ends.
-int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
             const Game& game, const LaunchOptions& options, StartupTimes& times);
 
 }  // namespace platform::sdl

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/audio/platform_audio.h"
 #include "platform/sdl/loop/web/screen_mirror.h"
 #include "platform/sdl/loop/window_loop.h"
 #include "platform/sdl/render/sdl_window.h"
@@ -50,12 +50,14 @@ int dropQuitRequests(void* held, SDL_Event* event) {
 }
 
 // The page's audio context runs only while a sound plays and the tab is shown; a running
-// context calls the mixer many times a second even in silence.
+// context keeps the browser's audio thread rendering even in silence. A paused game's stays
+// suspended.
 // clang-format off
 EM_JS(void, setSoundDevice, (int running), {
   var context = Module.SDL2 && Module.SDL2.audioContext;
   if (!context) return;
-  if (running && context.state === 'suspended') context.resume();
+  var paused = Module.sounds && Module.sounds.paused;
+  if (running && !paused && context.state === 'suspended') context.resume();
   if (!running && context.state === 'running') context.suspend();
 });
 
@@ -78,7 +80,7 @@ EM_JS(void, workAheadDone, (), {
 // resumes it.
 class BrowserLoop {
  public:
-  BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+  BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
               std::vector<std::string> nextImages)
       : loop_(engine, window, renderer, audio),
         window_(window),
@@ -222,7 +224,7 @@ class BrowserLoop {
   WindowLoop loop_;
   SdlWindow& window_;
   StageRenderer& renderer_;
-  SdlAudio& audio_;
+  PlatformAudio& audio_;
   std::vector<std::string> nextImages_;
   IdleWork work_;
   bool workQueued_ = false;
@@ -239,7 +241,7 @@ class BrowserLoop {
 
 }  // namespace
 
-void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
                   const std::vector<std::string>& firstImages,
                   const std::vector<std::string>& nextImages) {
   // Lives as long as the page.

@@ -7,7 +7,7 @@
 
 namespace platform::sdl {
 
-class SdlAudio;
+class PlatformAudio;
 class SdlWindow;
 class StageRenderer;
 
@@ -18,7 +18,7 @@ class StageRenderer;
 // sounds, the renderer's shader programs, the textures of `nextImages`) is done one piece a
 // task. Returns at once; what the caller made must live on, on the heap, for as long as the
 // page.
-void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+void runInBrowser(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
                   const std::vector<std::string>& firstImages,
                   const std::vector<std::string>& nextImages);
 

@@ -38,7 +38,7 @@ void prepareProcess() {
 // No page to hand the start-up to: run takes the steps one after another.
 void startInPage(const LaunchOptions&, const Game&) {}
 
-int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
             const Game&, const LaunchOptions& options, StartupTimes& times) {
   WindowLoop loop(engine, window, renderer, audio);
   if (!options.exitAfterFirstFrame) return unlessTraceLost(loop.run(), engine, options);

@@ -40,7 +40,7 @@ void startInPage(const LaunchOptions& options, const Game& game) {
 }
 
 // The page's loop returns at once and runs on after main has gone.
-int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, SdlAudio& audio,
+int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
             const Game& game, const LaunchOptions&, StartupTimes&) {
   runInBrowser(engine, window, renderer, audio, game.description.firstImages,
                game.description.nextImages);

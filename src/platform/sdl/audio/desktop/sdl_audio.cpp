@@ -1,16 +1,14 @@
-#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/audio/desktop/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include "platform/files/bounded_read.h"
-#include "platform/files/mp3_length.h"
 
 namespace platform::sdl {
 
@@ -22,22 +20,11 @@ constexpr int kStereo = 2;
 // waits for at most one buffer.
 constexpr int kChunkSize = 1024;
 
-// Why `bytes` cannot be a sound: any format but MP3, or one too long to hold decoded.
-std::optional<std::string> refusal(std::string_view bytes, long maxMillis) {
-  const auto length = mp3Length(bytes);
-  if (!length) return "not an MP3 file, or a damaged one";
-  if (length->millis > maxMillis) {
-    return std::to_string(length->millis) + " ms long, more than the " + std::to_string(maxMillis) +
-           " ms a sound may last";
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem) {
   // The mixer would take any format it knows and hold it decoded whole, however long.
-  if (const auto why = refusal(bytes, maxMillis)) {
+  if (const auto why = soundRefusal(bytes, maxMillis)) {
     problem = *why;
     return nullptr;
   }
@@ -119,29 +106,20 @@ Sound SdlAudio::load(const std::string& file) {
   if (const auto found = byFile_.find(file); found != byFile_.end()) {
     return Sound{found->second, file};
   }
-  const std::filesystem::path path = assetDir_ / file;
-  // Read here rather than by Mix_LoadWAV: only a regular file up to the cap, never a device
-  // or a FIFO, and a refused file is simply a missing sound.
-  BoundedRead read = readBoundedFile(path, kMaxSoundBytes);
-  if (read.problem != ReadProblem::none) return refused(file, describe(read.problem));
+  // Read here rather than by Mix_LoadWAV, so that a refused file is simply a missing sound.
+  SoundFile read = readSoundFile(assetDir_ / file, later_);
+  if (read.problem) return refusedSound(assetDir_, file, *read.problem);
   Mix_Chunk* loaded = nullptr;
-  if (later_) {
-    if (const auto why = refusal(read.bytes, kMaxSoundMillis)) return refused(file, *why);
-  } else {
+  if (!later_) {
     std::string problem;
     loaded = decodeSound(read.bytes, kMaxSoundMillis, problem);
-    if (loaded == nullptr) return refused(file, problem);
+    if (loaded == nullptr) return refusedSound(assetDir_, file, problem);
   }
   const int id = static_cast<int>(chunks_.size());
   chunks_.push_back(loaded);
   if (later_) undecoded_.emplace(id, Undecoded{file, std::move(read.bytes)});
   byFile_.emplace(file, id);
   return Sound{id, file};
-}
-
-Sound SdlAudio::refused(const std::string& file, const std::string& why) const {
-  std::cerr << "cannot load sound " << (assetDir_ / file).string() << ": " << why << '\n';
-  return Sound{-1, file};
 }
 
 void SdlAudio::play(const Sound& sound) {
@@ -223,6 +201,11 @@ Mix_Chunk* SdlAudio::chunk(const Sound& sound) {
   decode(sound.id);  // asked for before its turn: decoded now
   if (!open_) return nullptr;
   return chunks_[static_cast<std::size_t>(sound.id)];
+}
+
+std::unique_ptr<PlatformAudio> makePlatformAudio(std::filesystem::path assetDir,
+                                                 AudioOptions options) {
+  return std::make_unique<SdlAudio>(std::move(assetDir), options);
 }
 
 }  // namespace platform::sdl

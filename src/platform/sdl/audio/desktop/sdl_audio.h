@@ -1,11 +1,6 @@
 #pragma once
 
-// audio/: the sound, through SDL_mixer.
-//   Asked: by the game, through the engine's Audio service: load, play, fade and stop
-//   sounds by channel; by the loops, to pause and resume everything.
-//   Owns: the sound device and every decoded sound. web/no_iconv.cpp keeps the C library's
-//   character sets out of the page.
-//   Thread: called on the main thread; SDL_mixer mixes on its own.
+// SdlAudio: the desktop's sound, through SDL_mixer (see platform_audio.h for the contract).
 
 #include <cstddef>
 #include <filesystem>
@@ -15,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/audio.h"
+#include "platform/sdl/audio/platform_audio.h"
 
 struct Mix_Chunk;
 
@@ -25,31 +20,9 @@ namespace platform::sdl {
 // any other format, or a sound longer than `maxMillis`, is refused before it is decoded.
 Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem);
 
-struct AudioOptions {
-  // Channels 0..reservedChannels-1 are kept for numbered plays; the rest are the free pool.
-  int reservedChannels = 0;
-  // False: no device is opened, as if there were none (a run nobody listens to).
-  bool openDevice = true;
-  // True: the device is opened and the sounds decoded later, one piece at a time through
-  // loadPending() (a page, whose start-up must not hold the browser that long), or at once
-  // when a call needs them.
-  bool openLater = false;
-};
-
-// Audio through SDL_mixer. Without a device the game is silent rather than broken: every
-// call becomes a no-op and load() hands out invalid sounds. Opened later, load() reads and
-// checks the file at once and hands back its sound, decoded later; a sound played before then
-// is decoded there and then, so no play is lost.
-class SdlAudio : public Audio {
+// Audio through SDL_mixer.
+class SdlAudio : public PlatformAudio {
  public:
-  // Mixer channels, numbered and free together.
-  static constexpr int kChannels = 32;
-  // The game's sounds are tens of kilobytes; a file over this is refused as missing.
-  static constexpr std::size_t kMaxSoundBytes = 16 << 20;
-  // Sounds are short effects (the longest about four seconds), each decoded whole into memory
-  // (about 176 KB a second); a longer one is refused as missing before it is decoded.
-  static constexpr long kMaxSoundMillis = 8000;
-
   explicit SdlAudio(std::filesystem::path assetDir, AudioOptions options = {});
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -68,17 +41,13 @@ class SdlAudio : public Audio {
 
   // The device is open (opened later: only once it has been).
   bool hasDevice() const { return open_; }
-  // One piece of the work left for later, in order: opening the device, then decoding one
-  // sound, in the order they were loaded. False once nothing is left.
-  bool loadPending();
+  bool loadPending() override;
   bool pending() const { return deviceToOpen_ || !undecoded_.empty(); }
-  // For the app going to the background and coming back.
-  void pauseAll();
-  void resumeAll();
+  void pauseAll() override;
+  void resumeAll() override;
 
   bool isPlaying(int channel) const;
-  // Some channel is playing (or paused mid-sound).
-  bool anyPlaying() const;
+  bool anyPlaying() const override;
   // Mixer volume, 0..128; 0 for a channel that does not exist.
   int volume(int channel) const;
   // The channel the last free-channel play landed on; -1 if none did.
@@ -90,8 +59,6 @@ class SdlAudio : public Audio {
     ChannelPlay how;
   };
 
-  // Reports why `file` cannot be loaded; the invalid sound that stands for it.
-  Sound refused(const std::string& file, const std::string& why) const;
   // Opens the device if it was left for later; whether it is open.
   bool openDevice();
   // Decodes the sound with `id`, read earlier; reports a failure, which leaves it silent.
