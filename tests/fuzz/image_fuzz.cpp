@@ -12,5 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platform::sdl::DecodedImage decoded = platform::sdl::decodeImage(
       std::string_view(reinterpret_cast<const char*>(data), size), &budget);
   if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  budget.release(decoded.held);  // taken
   return 0;
 }

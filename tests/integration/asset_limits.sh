@@ -96,4 +96,23 @@ screenshot $WORK/title-$variant.png" --size 1080x1920 --assets "$WORK/assets-$va
   expect_status "title-$variant" 0
 done
 cmp -s "$WORK/title-corrupt.png" "$WORK/title-plain.png" || fail "corrupt start@2x.png: the title differs from the plain file's"
+
+# The backdrop a real 4096 x 4096 progressive JPEG of 65 scans, each coding one coefficient a
+# bit at a time (1.5 MB, every size cap holds, a minute's decoding at 20,000 scans): refused
+# with one line, and the title shows as it does with no backdrop at all.
+[ -x "${TAVIN_MAKE_JPEG:-}" ] || fail "TAVIN_MAKE_JPEG does not name the JPEG maker (ctest sets it)"
+copy_assets assets-scans
+rm -f "$WORK/assets-scans/startPage@2x.png"
+"$TAVIN_MAKE_JPEG" "$WORK/assets-scans/startPage.png" 4096 4096 3 65 30 || fail "make_jpeg failed"
+copy_assets assets-nobackdrop
+rm -f "$WORK/assets-nobackdrop/startPage@2x.png" "$WORK/assets-nobackdrop/startPage.png"
+for variant in scans nobackdrop; do
+  run_bounded "backdrop-$variant" "wait 100
+screenshot $WORK/backdrop-$variant.png" --assets "$WORK/assets-$variant" --data-dir "$WORK/data"
+  expect_status "backdrop-$variant" 0
+done
+[ "$(grep -c "startPage.png: 65 scans of 4096 x 4096 pixels, more decoding than" "$WORK/backdrop-scans.err")" = 1 ] ||
+  fail "backdrop-scans: $(grep -v ALSA "$WORK/backdrop-scans.err")"
+cmp -s "$WORK/backdrop-scans.png" "$WORK/backdrop-nobackdrop.png" ||
+  fail "backdrop-scans: the title differs from the one without a backdrop"
 echo "ok"

@@ -42,6 +42,33 @@ status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "the live run ended with status $status"
 
+# The title's pictures each a 4096 x 4096 progressive JPEG of 64 scans (within every cap, but
+# a while to decode): SIGTERM while they decode ends the run with status 0 and the boxes as
+# they were; the window answers meanwhile rather than after the decodes.
+[ -x "${TAVIN_MAKE_JPEG:-}" ] || fail "TAVIN_MAKE_JPEG does not name the JPEG maker (ctest sets it)"
+cp -r "$2/assets" "$work/slow-assets"
+"$TAVIN_MAKE_JPEG" "$work/slow.jpg" 4096 4096 3 64 30 || fail "make_jpeg failed"
+for picture in startPage title start hints; do
+  for name in "$picture.png" "$picture@2x.png"; do cp "$work/slow.jpg" "$work/slow-assets/$name"; done
+done
+cp -r "$work/data" "$work/data-before"
+"$game" --assets "$work/slow-assets" --trace "$work/slow.trace" --data-dir "$work/data" \
+  >/dev/null 2>"$work/slow.err" &
+game_pid=$!
+for _ in $(seq 300); do
+  grep -q ' scene.enter start$' "$work/slow.trace" 2>/dev/null && break
+  sleep 0.01
+done
+grep -q ' scene.enter start$' "$work/slow.trace" || fail "the title was not entered"
+kill -TERM "$game_pid"
+timeout 60 tail --pid="$game_pid" -f /dev/null || fail "SIGTERM during the decodes went unanswered"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "SIGTERM during the decodes: status $status: $(cat "$work/slow.err")"
+diff -r "$work/data-before" "$work/data" >/dev/null || fail "SIGTERM during the decodes: the boxes changed"
+grep -v ALSA "$work/slow.err" | grep -q . && fail "SIGTERM during the decodes: $(cat "$work/slow.err")"
+
 printf 'live\n' >"$work/hidden.script"
 "$game" --script "$work/hidden.script" --data-dir "$work/data" >/dev/null 2>"$work/hidden.err"
 status=$?

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <new>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/files/image_size.h"
 #include "platform/sdl/render/sdl_window.h"
@@ -159,6 +161,37 @@ TEST_F(ImageTexturesTest, ADecodeThatThrowsOnAWorkerIsAMissingImageWithOneLine) 
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("square.png: out of memory"), std::string::npos) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+// A live window's frame never waits for a decode (the window would not answer meanwhile):
+// while one runs the file is not ready, and drawn it is nothing, said to be missed; once the
+// decode is done the file is ready and drawn.
+TEST_F(ImageTexturesTest, ALiveFrameNeverWaitsForADecode) {
+  std::atomic<bool> open = false;
+  auto decoder = std::make_unique<platform::sdl::ImageDecoder>([&open](const fs::path& path) {
+    open.wait(false);
+    return platform::sdl::decodeImageFile(path);
+  });
+  platform::sdl::ImageTextures textures(window_.renderer(), kImages, false, std::move(decoder));
+  textures.drawWithoutWaiting();
+  // Opens the decode after a while if the frame waits for it, so that the test fails, not hangs.
+  std::promise<void> returned;
+  std::thread unblock([&open, done = returned.get_future()] {
+    done.wait_for(std::chrono::seconds(3));
+    open = true;
+    open.notify_all();
+  });
+  EXPECT_FALSE(textures.ready({"square.png"}));
+  EXPECT_EQ(textures.get("square.png"), nullptr);
+  EXPECT_FALSE(open) << "the frame waited for the decode";
+  EXPECT_TRUE(textures.missed());
+  returned.set_value();
+  unblock.join();
+  for (int i = 0; i < 5000 && !textures.ready({"square.png"}); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(textures.ready({"square.png"}));
+  EXPECT_NE(textures.get("square.png"), nullptr);
+  EXPECT_FALSE(textures.missed());
 }
 
 // A double-resolution file that is damaged or refused gives way to the plain one, so the

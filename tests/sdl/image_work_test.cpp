@@ -10,12 +10,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "platform/files/image_size.h"
+#include "platform/sdl/images/image_decoder.h"
 #include "platform/sdl/images/image_decoding.h"
+#include "support/progressive_jpeg.h"
 
 namespace {
 
@@ -89,6 +93,27 @@ std::string chunkTypes(const std::string& png) {
   return types;
 }
 
+// Runs `work` in a forked child and gives its exit status: 1 if `work` failed, 2 if the
+// child's peak resident size grew by more than `limitMib` while it ran, else 0. (A decoder
+// drops what it has no memory for, so a memory limit would not show a bloat: the peak does.)
+[[maybe_unused]] int peakWithin(long limitMib, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const auto peakKib = [] {
+      rusage usage{};
+      ::getrusage(RUSAGE_SELF, &usage);
+      return usage.ru_maxrss;
+    };
+    const long before = peakKib();
+    const bool done = work();
+    _exit(!done ? 1 : peakKib() - before > (limitMib << 10) ? 2 : 0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 struct Input {
   std::string label;
   std::string bytes;
@@ -120,6 +145,74 @@ TEST(ImageWork, DecoderInputsAreRefusedOrBounded) {
   }
 }
 
+// Real progressive JPEGs, coded by libjpeg with a scan for every coefficient and bit: over the
+// scan work allowed they are refused at once, within it they decode whole.
+TEST(ImageWork, RealProgressiveJpegsAreRefusedOrDecodedWhole) {
+  using test_support::progressiveJpeg;
+  struct Real {
+    std::string label;
+    int width, height, components, scans;
+    std::string refusal;
+  };
+  const int rgbScans = test_support::mostScans(3);
+  ASSERT_GT(rgbScans, 2000);
+  const std::vector<Real> files = {
+      {"4096-of-65-scans", 4096, 4096, 3, 65, "65 scans of 4096 x 4096 pixels"},
+      {"768-of-every-scan", 768, 768, 3, rgbScans, " scans of 768 x 768 pixels"},
+      {"512-of-every-scan", 512, 512, 3, rgbScans, ""},
+      {"4096-cmyk-as-encoders-make-it", 4096, 4096, 4, 0, ""},
+  };
+  for (const Real& file : files) {
+    SCOPED_TRACE(file.label);
+    const std::string bytes =
+        progressiveJpeg(file.width, file.height, file.components, file.scans, 30);
+    ASSERT_GE(platform::jpegScans(bytes), file.scans);
+    const auto decoded = decodeImage(bytes);
+    if (file.refusal.empty()) {
+      ASSERT_TRUE(decoded.surface) << decoded.error;
+      EXPECT_EQ(decoded.surface->w, file.width);
+      EXPECT_EQ(decoded.surface->h, file.height);
+      SDL_FreeSurface(decoded.surface);
+    } else {
+      EXPECT_FALSE(decoded.surface);
+      EXPECT_NE(decoded.error.find(file.refusal), std::string::npos) << decoded.error;
+    }
+  }
+}
+
+// A screen of five 4096 x 4096 CMYK progressive pictures decoded ahead on the workers and
+// taken one by one: the images made count in the budget until taken, so the peak stays near
+// the budget rather than growing with the pictures (a scripted title of such pictures peaked
+// at 810 MB with no budget, 417 MB counting only the decodes running; 352-479 MB now).
+TEST(ImageWork, AScreensPicturesDecodeWithinTheBudget) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps what is freed, so the peak says nothing";
+#else
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("image-work-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string bytes = test_support::progressiveJpeg(4096, 4096, 4, 0, 30);
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 5; ++i) {
+    files.push_back(folder / ("picture" + std::to_string(i) + ".jpg"));
+    std::ofstream(files.back(), std::ios::binary) << bytes;
+  }
+  const int status = peakWithin(512, [&files] {
+    int whole = 0;
+    platform::sdl::ImageDecoder decoder;
+    for (const auto& file : files) decoder.start(file);
+    for (const auto& file : files) {
+      const auto decoded = decoder.take(file);
+      if (decoded.surface && decoded.surface->w == 4096) ++whole;
+      if (decoded.surface) SDL_FreeSurface(decoded.surface);
+    }
+    return whole == 5;
+  });
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(status, 0) << "1: not all decoded; 2: its peak grew by more than 512 MiB";
+#endif
+}
+
 // What reaches the PNG decoder: the critical chunks and tRNS, nothing it would inflate unseen.
 TEST(ImageWork, APngReachesItsDecoderWithoutAncillaryChunks) {
   const std::string trns = pngChunk("tRNS", be16(0));
@@ -142,8 +235,7 @@ TEST(ImageWork, APngReachesItsDecoderWithoutAncillaryChunks) {
 }
 
 // A 16 x 16 PNG with 100 text chunks, each inflating to 7.5 MiB: decoded without the texts,
-// whose inflating would take 750 MiB (the decoder drops a text it has no memory for, so a
-// memory limit would not show it: the child's peak resident size does).
+// whose inflating would take 750 MiB.
 TEST(ImageWork, TextChunksAreNeverInflated) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's allocator keeps what is freed, so the peak says nothing";
@@ -152,23 +244,13 @@ TEST(ImageWork, TextChunksAreNeverInflated) {
   std::string texts;
   for (int i = 0; i < 100; ++i) texts += text;
   const std::string png = greyPng(texts);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const auto peakKib = [] {
-      rusage usage{};
-      ::getrusage(RUSAGE_SELF, &usage);
-      return usage.ru_maxrss;
-    };
-    const long before = peakKib();
+  const int status = peakWithin(64, [&png] {
     const auto decoded = decodeImage(png);
     const bool whole = decoded.surface && decoded.surface->w == 16;
-    _exit(!whole ? 1 : peakKib() - before > (64 << 10) ? 2 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not decoded; 2: its peak grew by more than 64 MiB";
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
+    return whole;
+  });
+  EXPECT_EQ(status, 0) << "1: not decoded; 2: its peak grew by more than 64 MiB";
 #endif
 }
 

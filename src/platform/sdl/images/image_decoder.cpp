@@ -82,6 +82,8 @@ ImageDecoder::~ImageDecoder() {
     stopping_ = true;
   }
   wake_.notify_all();
+  // A worker waiting for room that only the images nobody took would give back stops.
+  budget_.close();
   for (std::thread& worker : workers_) worker.join();
   jobs_.clear();  // never started: their futures now hold a broken promise
   for (auto& [path, result] : pending_) dropped_.push_back(std::move(result));
@@ -122,9 +124,11 @@ void ImageDecoder::work() {
   SDL_TLSCleanup();
 }
 
-ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path) const {
+ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path) {
   try {
-    return decode_(path);
+    Decoded decoded = decode_(path);
+    decoded.surface = handOver(decoded);
+    return decoded;
   } catch (...) {
     return {nullptr, describe(std::current_exception())};
   }
@@ -144,9 +148,26 @@ ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
       return decodeHere(path);
     }
   }
+  // A scripted run's frame waits here, for a decode that may itself wait for room that only
+  // this thread gives back: with nothing running, one more is let in until it is this one.
+  while (found->second.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+    budget_.admitOne();
   Decoded decoded = resultOf(found->second);
   pending_.erase(found);
+  decoded.surface = handOver(decoded);
   return decoded;
+}
+
+bool ImageDecoder::finished(const std::filesystem::path& path) const {
+  const auto found = pending_.find(path);
+  return found == pending_.end() ||
+         found->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+SDL_Surface* ImageDecoder::handOver(Decoded& decoded) {
+  budget_.release(decoded.held);
+  decoded.held = 0;
+  return decoded.surface;
 }
 
 void ImageDecoder::keepOnly(const std::set<std::filesystem::path>& keep) {
@@ -169,10 +190,11 @@ void ImageDecoder::keepOnly(const std::set<std::filesystem::path>& keep) {
 }
 
 void ImageDecoder::freeDropped(bool wait) {
-  std::erase_if(dropped_, [wait](std::future<Decoded>& result) {
+  std::erase_if(dropped_, [this, wait](std::future<Decoded>& result) {
     if (!wait && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
       return false;
-    if (SDL_Surface* surface = resultOf(result).surface) SDL_FreeSurface(surface);
+    Decoded decoded = resultOf(result);
+    if (SDL_Surface* surface = handOver(decoded)) SDL_FreeSurface(surface);
     return true;
   });
 }

@@ -35,7 +35,8 @@ class ImageDecoder {
   using DecodeFile = std::function<Decoded(const std::filesystem::path&)>;
 
   // Without a decode of its own, files are decoded by decodeImageFile under the decoder's
-  // budget, which every worker and the taking thread share.
+  // budget, which every worker and the taking thread share, and which counts each image made
+  // until it is taken.
   explicit ImageDecoder(DecodeFile decode = nullptr);
   ~ImageDecoder();  // stops the workers, frees what nobody took
   ImageDecoder(const ImageDecoder&) = delete;
@@ -46,6 +47,12 @@ class ImageDecoder {
   bool started(const std::filesystem::path& path) const { return pending_.contains(path); }
   // Nothing started is waiting to be taken.
   bool empty() const { return pending_.empty(); }
+  // Workers decode ahead (with none, every file is decoded as it is taken).
+  bool decodesAhead() const { return !workers_.empty(); }
+  // take(path) would not wait: never started, or its decode is done.
+  bool finished(const std::filesystem::path& path) const;
+  // A decode waits for room in the budget that only taking the images made can give.
+  bool stalled() const { return budget_.stalled(); }
   // The decoded image of `path` (waiting for a worker that is on it; decoding it here if no
   // worker has started it), the surface then owned by the caller.
   Decoded take(const std::filesystem::path& path);
@@ -61,9 +68,12 @@ class ImageDecoder {
  private:
   void work();
   // Never throws: what the decode threw becomes the error.
-  Decoded decodeHere(const std::filesystem::path& path) const;
+  Decoded decodeHere(const std::filesystem::path& path);
   // Frees the images of dropped decodes that have finished; with `wait`, of all of them.
   void freeDropped(bool wait);
+
+  // The surface of `decoded`, its bytes given back to the budget.
+  SDL_Surface* handOver(Decoded& decoded);
 
   DecodeBudget budget_;
   DecodeFile decode_;

@@ -20,23 +20,70 @@ std::string tooLarge(long width, long height) {
 }  // namespace
 
 DecodeBudget::Hold::Hold(DecodeBudget& budget, long long bytes) : budget_(budget), bytes_(bytes) {
+  const bool taker = std::this_thread::get_id() == budget_.taker_;
   std::unique_lock lock(budget_.mutex_);
-  budget_.freed_.wait(
-      lock, [&] { return budget_.inUse_ == 0 || budget_.inUse_ + bytes_ <= budget_.bytes_; });
+  const auto fits = [&] {
+    return budget_.inUse_ == 0 || budget_.inUse_ + bytes_ <= budget_.bytes_;
+  };
+  if (taker) {
+    budget_.freed_.wait(lock, [&] { return fits() || budget_.running_ == 0 || budget_.closed_; });
+  } else {
+    ++budget_.waiting_;
+    budget_.freed_.wait(lock, [&] { return fits() || budget_.admitted_ > 0 || budget_.closed_; });
+    if (!fits() && !budget_.closed_) --budget_.admitted_;
+    --budget_.waiting_;
+  }
+  if (budget_.closed_) {
+    granted_ = false;
+    bytes_ = 0;
+  }
+  ++budget_.running_;
   budget_.inUse_ += bytes_;
 }
 
 DecodeBudget::Hold::~Hold() {
   {
     const std::lock_guard lock(budget_.mutex_);
-    budget_.inUse_ -= bytes_;
+    --budget_.running_;
+    budget_.inUse_ -= bytes_ - kept_;
   }
   budget_.freed_.notify_all();
+}
+
+void DecodeBudget::release(long long bytes) {
+  if (bytes == 0) return;
+  {
+    const std::lock_guard lock(mutex_);
+    inUse_ -= bytes;
+  }
+  freed_.notify_all();
 }
 
 long long DecodeBudget::inUse() const {
   const std::lock_guard lock(mutex_);
   return inUse_;
+}
+
+bool DecodeBudget::stalled() const {
+  const std::lock_guard lock(mutex_);
+  return waiting_ > admitted_ && running_ == 0 && inUse_ > 0;
+}
+
+void DecodeBudget::close() {
+  {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  freed_.notify_all();
+}
+
+void DecodeBudget::admitOne() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (waiting_ <= admitted_ || running_ > 0) return;
+    ++admitted_;
+  }
+  freed_.notify_all();
 }
 
 long long decodingBytes(const ImageSize& declared) {
@@ -66,6 +113,7 @@ DecodedImage decodeImage(std::string_view bytes, DecodeBudget* budget) {
   const std::string_view decoded = png ? std::string_view(stripped) : bytes;
   std::optional<DecodeBudget::Hold> hold;
   if (budget) hold.emplace(*budget, decodingBytes(*declared));
+  if (hold && !hold->granted()) return {nullptr, "decoding was stopped"};
   SDL_RWops* source = SDL_RWFromConstMem(decoded.data(), static_cast<int>(decoded.size()));
   if (!source) return {nullptr, SDL_GetError()};
   // The format's own decoder, so that no other is ever tried on the bytes.
@@ -81,7 +129,12 @@ DecodedImage decodeImage(std::string_view bytes, DecodeBudget* budget) {
     SDL_FreeSurface(surface);
     return refused;
   }
-  return {surface, {}};
+  long long held = 0;
+  if (hold) {
+    held = static_cast<long long>(surface->pitch) * surface->h;
+    hold->keep(held);
+  }
+  return {surface, {}, held};
 }
 
 DecodedImage decodeImageFile(const std::filesystem::path& path, DecodeBudget* budget) {

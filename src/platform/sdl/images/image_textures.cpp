@@ -87,8 +87,15 @@ bool ImageTextures::ready(const std::set<std::string>& files) {
     for (const std::string& file : files) {
       if (page_->request(file) == PageImages::State::decoding) all = false;
     }
+    return all;
   }
-  return all;
+  if (!decoder_->decodesAhead()) return true;
+  prepare(files);
+  for (const std::string& file : files) {
+    if (!textures_.contains(file) && !decoder_->finished(imageFilePath(assetDir_, file, hiRes_)))
+      all = false;
+  }
+  return all || decoder_->stalled();
 }
 
 SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool linear,
@@ -105,6 +112,11 @@ SDL_Texture* ImageTextures::get(const std::string& file, PixelSize pixels, bool 
   }
   // Not decoded yet: drawn once it is (the window loop waits for it).
   if (page_ && page_->request(file) == PageImages::State::decoding) return nullptr;
+  if (!page_ && !waitForDecodes_ && decoder_->decodesAhead() &&
+      !decoder_->finished(imageFilePath(assetDir_, file, hiRes_))) {
+    missed_ = true;
+    return nullptr;
+  }
   // A missing file is remembered as null: tried once.
   return textures_.emplace(file, load(file, pixels, linear, cover)).first->second.texture;
 }

@@ -6,7 +6,7 @@
 //   has left the stage.
 //   Owns: the textures, the decoder and its worker threads. What differs by platform is in
 //   platform_images.h: the desktop decodes on four workers (desktop/); a page that plays has
-//   the browser decode (web/browser_images.h), a scripted run in a page decodes each file
+//   the browser decode (web/page_images.h), a scripted run in a page decodes each file
 //   when it is taken.
 //   Thread: textures on the main thread; only decoding runs on the workers.
 
@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/images/image_decoder.h"
@@ -54,11 +55,15 @@ class ImageTextures {
 
   // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
   void prepare(const std::set<std::string>& files);
-  // In a page the browser decodes the images and a frame waits for them.
-  bool decodesAhead() const { return page_ != nullptr; }
-  // Every one of `files` can be drawn at once (decoded, or found unusable); starts decoding
-  // those that cannot.
+  // Every one of `files` can be drawn at once (decoded, or found unusable), or, on the
+  // desktop, the decodes wait for what is made to be taken; starts decoding those that cannot.
+  // Where nothing decodes ahead (a scripted run), a file is decoded when it is drawn: ready.
   bool ready(const std::set<std::string>& files);
+  // A live window's frame never waits for a decode: a file still decoding is drawn as nothing
+  // (and missed() says so) until a later frame, once it is ready.
+  void drawWithoutWaiting() { waitForDecodes_ = false; }
+  // Since the last call, a file was left out for its decode.
+  bool missed() { return std::exchange(missed_, false); }
   // The texture of `file` for drawing it over `pixels` (0 x 0: at its own size); `cover`: for
   // the part of it that covers `pixels` once scaled uniformly, so a smaller copy keeps the
   // file's proportions.
@@ -108,6 +113,8 @@ class ImageTextures {
   std::set<std::string> live_;
   std::vector<std::string> recent_;
   std::set<std::string> ahead_;  // made ahead, not on the stage yet
+  bool waitForDecodes_ = true;
+  bool missed_ = false;
 };
 
 }  // namespace platform::sdl

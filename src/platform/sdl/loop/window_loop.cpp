@@ -23,7 +23,9 @@ WindowLoop::WindowLoop(Engine& engine, SdlWindow& window, StageRenderer& rendere
                       [&audio] { audio.resumeAll(); }, [&renderer] { renderer.deviceReset(); }}),
       period_(std::chrono::duration_cast<RealClock::duration>(
           std::chrono::duration<double>(1.0 / std::max(1, engine.config.framesPerSecond)))),
-      last_(RealClock::now()) {}
+      last_(RealClock::now()) {
+  renderer_.drawWithoutWaiting();
+}
 
 int WindowLoop::run() {
   last_ = RealClock::now();
@@ -41,7 +43,9 @@ int WindowLoop::run() {
       }
     }
     stepped = now;
-    next = nextFrame(now);
+    // A decode under way wakes nobody: it is looked at again each frame, events answered
+    // meanwhile.
+    next = holding_ || partial_ ? now + period_ : nextFrame(now);
   }
   return 0;
 }
@@ -97,10 +101,13 @@ bool WindowLoop::frame(RealClock::time_point now) {
     return false;
   }
   advanceClock(now);
-  if (!rules_.needsDraw()) return false;
+  // A frame drawn without an image still decoding (decodes waited for what was made to be
+  // taken) is drawn again once it can be whole.
+  const bool redraw = partial_ && renderer_.ready(engine_.stage);
+  if (!rules_.needsDraw() && !redraw) return false;
   holding_ = !renderer_.ready(engine_.stage);
   if (holding_) return false;
-  renderer_.draw(engine_.stage);
+  partial_ = !renderer_.draw(engine_.stage);
   window_.present();
   rules_.drawn();
   if (exitAfterFirstFrame_) rules_.requestQuit();

@@ -37,7 +37,8 @@ class WindowLoop {
   // One frame: the events so far, the clock moved on to now, the frame drawn if it must be;
   // true if it was. A loop driven from outside (a browser's) calls this once per frame.
   bool step();
-  // The frame to draw waits for its images (a browser decoding them): the clock stands still.
+  // The frame to draw waits for its images (a browser or the decoder's workers decoding them):
+  // the clock stands still.
   bool holding() const { return holding_; }
   // How long nothing needs a step (see LoopRules::idleTime).
   std::optional<Millis> idleTime() const { return rules_.idleTime(); }
@@ -67,6 +68,7 @@ class WindowLoop {
   RealClock::time_point last_;
   bool exitAfterFirstFrame_ = false;
   bool holding_ = false;
+  bool partial_ = false;  // the last frame left out an image still decoding
 };
 
 }  // namespace platform::sdl

@@ -25,7 +25,7 @@ Letterbox StageRenderer::letterbox(const Stage& stage) const {
   return Letterbox::fit(stage.contentSize(), PixelSize{w, h});
 }
 
-void StageRenderer::draw(const Stage& stage) {
+bool StageRenderer::draw(const Stage& stage) {
   const StageContents contents = contentsOf(stage.root());
   images_.prepare(contents.shownImages);
   const Letterbox box = letterbox(stage);
@@ -45,10 +45,11 @@ void StageRenderer::draw(const Stage& stage) {
   images_.keepOnly(contents.images);
   texts_.keepOnly(contents.texts);
   shapes_.keepOnly(contents.rects);
+  return !images_.missed();
 }
 
 bool StageRenderer::ready(const Stage& stage) {
-  return !images_.decodesAhead() || images_.ready(contentsOf(stage.root()).shownImages);
+  return images_.ready(contentsOf(stage.root()).shownImages);
 }
 
 void StageRenderer::addShaders(IdleWork& work) {

@@ -37,10 +37,14 @@ class StageRenderer {
 
   // Clears the output and draws the frame; presenting it is left to the caller. Then lets go
   // of the textures of what has left the stage.
-  void draw(const Stage& stage);
-  // The frame can be drawn whole now: false while a browser is still decoding one of its
-  // images (asked for here); always true where images decode when drawn.
+  // False if an image was left out, still decoding (see drawWithoutWaiting).
+  bool draw(const Stage& stage);
+  // The frame can be drawn whole now: false while a browser or the decoder's workers are
+  // still decoding one of its images (started here), unless those wait for what is made to be
+  // taken; always true where images decode when drawn.
   bool ready(const Stage& stage);
+  // A frame never waits for a decode (a live window's: it answers its events meanwhile).
+  void drawWithoutWaiting() { images_.drawWithoutWaiting(); }
   // Where the content lands on the output as it is now.
   Letterbox letterbox(const Stage& stage) const;
   // Work ahead of the frames that need it, one short piece a call, never drawing onto the
