@@ -164,11 +164,11 @@
   // package read from it. A face that fails to load is left out, and start-up says which.
   function loadFace(file) {
     var name = file.path.substring(file.path.lastIndexOf('/') + 1).replace(/\.[^.]*$/, '');
-    var face = new FontFace('tavin ' + name, file.data);
+    var face = new FontFace('game ' + name, file.data);
     return face.load().then(function () {
       document.fonts.add(face);
       Module.gameFaces = Module.gameFaces || {};
-      Module.gameFaces[file.path] = {family: 'tavin ' + name, face: face, info: file.face};
+      Module.gameFaces[file.path] = {family: 'game ' + name, face: face, info: file.face};
     }, function (error) {
       console.error('page: cannot load the face ' + file.path + ': ' + error);
     });

@@ -19,13 +19,13 @@
 
 // clang-format off
 // 1 when the page has loaded the face of this file, 0 when it has not.
-EM_JS(int, tavin_face_loaded, (const char* file), {
+EM_JS(int, page_face_loaded, (const char* file), {
   var face = Module.gameFaces && Module.gameFaces[UTF8ToString(file)];
   return face && face.face.status === 'loaded' ? 1 : 0;
 });
 
 // The CSS font of the face at a pixel size, written into `out` (at most `room` bytes).
-EM_JS(void, tavin_face_css, (const char* file, int px, char* out, int room), {
+EM_JS(void, page_face_css, (const char* file, int px, char* out, int room), {
   var face = Module.gameFaces[UTF8ToString(file)];
   stringToUTF8(px + 'px "' + face.family + '"', out, room);
 });
@@ -35,7 +35,7 @@ EM_JS(void, tavin_face_css, (const char* file, int px, char* out, int room), {
 // line against its glyphs one by one), the sum rounded. The browser's own advances are
 // unhinted; summed unrounded, long lines came out a few pixels narrower than on the desktop
 // and broke elsewhere.
-EM_JS(int, tavin_text_width, (const char* css, const char* utf8), {
+EM_JS(int, page_text_width, (const char* css, const char* utf8), {
   var context = Module.gameTextContext;
   if (!context) context = Module.gameTextContext = new OffscreenCanvas(1, 1).getContext('2d');
   var font = UTF8ToString(css), text = UTF8ToString(utf8);
@@ -57,12 +57,12 @@ EM_JS(int, tavin_text_width, (const char* css, const char* utf8), {
 
 // A face's metric in font units: 0 units per em, 1 ascender, 2 descender (below the baseline,
 // positive), 3 line gap.
-EM_JS(int, tavin_face_metric, (const char* file, int which), {
+EM_JS(int, page_face_metric, (const char* file, int which), {
   var info = Module.gameFaces[UTF8ToString(file)].info;
   return [info.unitsPerEm, info.ascender, -info.descender, info.lineGap][which];
 });
 
-EM_JS(int, tavin_face_has, (const char* file, int codePoint), {
+EM_JS(int, page_face_has, (const char* file, int codePoint), {
   var face = Module.gameFaces[UTF8ToString(file)];
   if (!face.points) {
     face.points = new Set();
@@ -134,7 +134,7 @@ const FontMatch& FontLibrary::Impl::matchFor(std::string_view font) {
 const std::string* FontLibrary::Impl::loaded(std::string_view font) {
   const std::string& file = matchFor(font).file;
   if (file.empty()) return nullptr;
-  if (tavin_face_loaded(file.c_str()) == 0) {
+  if (page_face_loaded(file.c_str()) == 0) {
     if (failed.insert(file).second) std::cerr << "cannot open font " << file << ": not loaded\n";
     return nullptr;
   }
@@ -145,10 +145,10 @@ const PageFont& FontLibrary::Impl::sizedFor(const std::string& file, int px) {
   const auto key = std::make_pair(file, px);
   if (const auto found = sized.find(key); found != sized.end()) return found->second;
   char text[256];
-  tavin_face_css(file.c_str(), px, text, sizeof text);
-  const int em = tavin_face_metric(file.c_str(), 0);
-  const int ascent = tavin_face_metric(file.c_str(), 1);
-  const int descent = tavin_face_metric(file.c_str(), 2);
+  page_face_css(file.c_str(), px, text, sizeof text);
+  const int em = page_face_metric(file.c_str(), 0);
+  const int ascent = page_face_metric(file.c_str(), 1);
+  const int descent = page_face_metric(file.c_str(), 2);
   return sized
       .emplace(key, PageFont{text, pixels(ascent, em, px), pixels(ascent + descent, em, px)})
       .first->second;
@@ -177,22 +177,22 @@ double FontLibrary::lineWidth(std::string_view font, double size, std::string_vi
   const auto* sized = static_cast<const PageFont*>(open(font, px));
   if (utf8.empty()) return 0;
   if (!sized) return codePoints(utf8) * kFallbackAdvance * size;
-  return tavin_text_width(sized->css.c_str(), std::string(utf8).c_str()) * size / px;
+  return page_text_width(sized->css.c_str(), std::string(utf8).c_str()) * size / px;
 }
 
 bool FontLibrary::hasGlyph(std::string_view font, char32_t codePoint) const {
   const std::string* file = impl_->loaded(font);
-  return file && tavin_face_has(file->c_str(), static_cast<int>(codePoint)) != 0;
+  return file && page_face_has(file->c_str(), static_cast<int>(codePoint)) != 0;
 }
 
 double FontLibrary::lineHeight(std::string_view font, double size) const {
   const int px = pixelSizeFor(size);
   const std::string* file = impl_->loaded(font);
   if (!file) return kFallbackLineHeight * size;
-  const int em = tavin_face_metric(file->c_str(), 0);
-  const int ascent = tavin_face_metric(file->c_str(), 1);
-  const int descent = tavin_face_metric(file->c_str(), 2);
-  const int gap = tavin_face_metric(file->c_str(), 3);
+  const int em = page_face_metric(file->c_str(), 0);
+  const int ascent = page_face_metric(file->c_str(), 1);
+  const int descent = page_face_metric(file->c_str(), 2);
+  const int gap = page_face_metric(file->c_str(), 3);
   return pixels(ascent + descent + gap, em, px) * size / px;
 }
 

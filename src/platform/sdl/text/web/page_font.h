@@ -8,7 +8,7 @@ namespace platform::sdl {
 // it, and the whole pixels of its line box (the baseline `ascent` below its top), as the
 // desktop's faces size the surfaces they draw into.
 struct PageFont {
-  std::string css;  // e.g. 18px "tavin ComicNeue-Bold"
+  std::string css;  // e.g. 18px "game ComicNeue-Bold"
   int ascent = 0;
   int height = 0;
 };

@@ -14,7 +14,7 @@
 
 // clang-format off
 // The width in whole pixels of the line and its rim; 0 for a line that draws nothing.
-EM_JS(int, tavin_text_width_px, (const char* css, const char* text, int outline), {
+EM_JS(int, page_text_width_px, (const char* css, const char* text, int outline), {
   var context = Module.gameTextContext;
   if (!context) context = Module.gameTextContext = new OffscreenCanvas(1, 1).getContext('2d');
   context.fontKerning = 'normal';
@@ -24,7 +24,7 @@ EM_JS(int, tavin_text_width_px, (const char* css, const char* text, int outline)
 });
 
 // Draws the line into `pixels` (RGBA rows of `pitch` bytes, `width` x `height`).
-EM_JS(int, tavin_text_draw, (const char* css, const char* text, int rgb, int outline,
+EM_JS(int, page_text_draw, (const char* css, const char* text, int rgb, int outline,
                              int outlineRgb, int ascent, int width, int height, char* pixels,
                              int pitch), {
   var canvas = Module.gameTextCanvas;
@@ -62,7 +62,7 @@ SDL_Surface* TextTextures::rasterise(const Look& look, const std::string& line) 
   if (!font) return nullptr;
   const char* css = font->css.c_str();
   const int outline = std::max(0, look.outlinePixels);
-  const int width = tavin_text_width_px(css, line.c_str(), outline);
+  const int width = page_text_width_px(css, line.c_str(), outline);
   const int ascent = font->ascent;
   const int height = font->height + 2 * outline;
   if (width <= 0 || height <= 0) return nullptr;
@@ -72,9 +72,9 @@ SDL_Surface* TextTextures::rasterise(const Look& look, const std::string& line) 
     std::cerr << "cannot draw text \"" << line << "\": " << SDL_GetError() << '\n';
     return nullptr;
   }
-  tavin_text_draw(css, line.c_str(), static_cast<int>(look.rgb), outline,
-                  static_cast<int>(look.outlineRgb), ascent, width, height,
-                  static_cast<char*>(surface->pixels), surface->pitch);
+  page_text_draw(css, line.c_str(), static_cast<int>(look.rgb), outline,
+                 static_cast<int>(look.outlineRgb), ascent, width, height,
+                 static_cast<char*>(surface->pixels), surface->pitch);
   return surface;
 }
 
