@@ -1,12 +1,14 @@
 """The figures of the browser game beside the floor's, from one run (bench/web runs this).
 
-Usage: web_bench.py BUILD_WEB_DIR FLOOR_DIR LIGHTHOUSE_OR_EMPTY [--runs N] [--no-lighthouse]"""
+Usage: web_bench.py BUILD_WEB_DIR FLOOR_DIR LIGHTHOUSE_OR_EMPTY [--runs N] [--no-lighthouse]
+                    [--only-ratios]"""
 
 import functools
 import http.server
 import json
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -19,6 +21,7 @@ from devtools import Chromium, Connection  # noqa: E402
 PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}
 SLOW = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
         "uploadThroughput": 750e3 / 8}
+SLOW_CPU = 4
 MB = 1e6
 KB = 1e3
 
@@ -127,7 +130,7 @@ def open_page(chromium, slow=False):
     page.call("Page.addScriptToEvaluateOnNewDocument", source=COUNTERS)
     if slow:
         page.call("Network.emulateNetworkConditions", **SLOW)
-        page.call("Emulation.setCPUThrottlingRate", rate=4)
+        page.call("Emulation.setCPUThrottlingRate", rate=SLOW_CPU)
     return page
 
 
@@ -335,6 +338,65 @@ def lighthouse(tool, url, chrome_flags):
             f"{audits['largest-contentful-paint']['numericValue'] / 1000:.1f} s")
 
 
+# The outside harness: Lighthouse, with its own Chromium, emulation, throttling and trace,
+# timing the same first-frame mark. Only the audits read here; its waits after the load
+# (5.25 s of network and CPU quiet, which it holds to whatever it is told when it throttles
+# through DevTools or not at all) make each run take 12-19 s.
+OUTSIDE_AUDITS = "user-timings,largest-contentful-paint,first-contentful-paint"
+
+
+def outside_flags(slow):
+    """Lighthouse's flags for the bench's phone and, on the slow link, the bench's
+    throttling through the same DevTools calls (its kbps are 1024 bits: it multiplies by
+    1024 / 8 to get bytes a second; its request latency goes to DevTools as given)."""
+    phone = ["--form-factor=mobile", "--screenEmulation.mobile=true",
+             f"--screenEmulation.width={PHONE['width']}",
+             f"--screenEmulation.height={PHONE['height']}",
+             f"--screenEmulation.deviceScaleFactor={PHONE['deviceScaleFactor']}"]
+    if not slow:
+        return phone + ["--throttling-method=provided"]
+    return phone + ["--throttling-method=devtools",
+                    f"--throttling.requestLatencyMs={SLOW['latency']}",
+                    f"--throttling.downloadThroughputKbps={SLOW['downloadThroughput'] * 8 / 1024}",
+                    f"--throttling.uploadThroughputKbps={SLOW['uploadThroughput'] * 8 / 1024}",
+                    f"--throttling.cpuSlowdownMultiplier={SLOW_CPU}"]
+
+
+def outside(tool, url, slow, work, tag):
+    """One Lighthouse run on `url`, a first visit in a Chromium of its own: the first-frame
+    mark as its trace has it (the user-timings audit), and the page's largest and first
+    contentful paints, ms (None where it found none: the floor has no largest contentful
+    paint, a canvas never counts, and Lighthouse says NO_LCP for that audit alone).
+    Returns (figures, None) or (None, why it failed); the report is kept in `work`."""
+    report_path = os.path.join(work, tag + ".json")
+    flags = [*Chromium.FLAGS, "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    env = dict(os.environ, CHROME_PATH="/usr/bin/chromium")
+    try:
+        out = subprocess.run([tool, url, "--quiet", "--only-audits=" + OUTSIDE_AUDITS,
+                              "--disable-full-page-screenshot", *outside_flags(slow),
+                              "--output=json", "--output-path=" + report_path,
+                              "--chrome-flags=" + " ".join(flags)],
+                             capture_output=True, text=True, env=env, timeout=300)
+    except subprocess.TimeoutExpired:
+        return None, "Lighthouse took over 300 s"
+    if out.returncode != 0:
+        return None, out.stderr.strip()[-300:] or f"Lighthouse exited {out.returncode}"
+    report = json.load(open(report_path))
+    if report.get("runtimeError"):
+        return None, report["runtimeError"].get("code", "runtime error")
+    audits = report["audits"]
+    marks = [item["startTime"] for item in
+             (audits["user-timings"].get("details") or {}).get("items", [])
+             if item["name"] == "first-frame"]
+    if not marks:
+        return None, "no first-frame mark in Lighthouse's trace"
+    return {"frame": marks[0], "lcp": audits["largest-contentful-paint"].get("numericValue"),
+            "fcp": audits["first-contentful-paint"].get("numericValue"),
+            "version": report["lighthouseVersion"]}, None
+
+
 def tbt_of(detail):
     found = re.search(r"TBT (\d+) ms", detail)
     return int(found.group(1)) if found else 10 ** 9
@@ -344,32 +406,60 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
-def measure(build, floor, tool, runs):
-    """Every figure's raw measurements, game and floor served side by side."""
+def measure(build, floor, tool, runs, only_ratios=False):
+    """Every figure's raw measurements, game and floor served side by side; with
+    `only_ratios`, only the first frames (cold, on the slow link) by both harnesses."""
     server = serve(build, floor)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
     game, bare = base + "game/", base + "floor/"
     got = {"runs": runs, "cold": {"game": [], "floor": []}, "paint": {"game": [], "floor": []},
            "fetched": {}, "slow": {"game": [], "floor": []},
-           "slow_paint": {"game": [], "floor": []}, "idle_floor": {}, "scores": []}
+           "slow_paint": {"game": [], "floor": []}, "idle_floor": {}, "scores": [],
+           "outside": {"cold": {"game": [], "floor": []}, "slow": {"game": [], "floor": []},
+                       "failed": [], "reports": None, "version": None}}
+    urls = (("game", game + "index.html"), ("floor", bare + "index.html"))
+    if tool:
+        got["outside"]["reports"] = reports = os.path.join(build, "bench-lighthouse")
+        shutil.rmtree(reports, ignore_errors=True)
+        os.makedirs(reports)
+
+    def beside(condition, n):
+        """Lighthouse on the game, then the floor, beside run n of ours."""
+        if not tool:
+            return
+        for name, url in urls:
+            figures, why = outside(tool, url, condition == "slow", got["outside"]["reports"],
+                                   f"{name}-{condition}-{n + 1}")
+            if figures:
+                got["outside"][condition][name].append(figures)
+                got["outside"]["version"] = figures["version"]
+            else:
+                got["outside"]["failed"].append(f"{name}, {condition}, run {n + 1}: {why}")
+
     chromium = Chromium()
     try:
-        # Bytes, cold first frames: game and floor in turn, so the machine's load hits both.
-        step("cold first frames")
-        for _ in range(runs):
-            for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
+        # Bytes, cold first frames: game and floor in turn, so the machine's load hits both,
+        # and the outside harness on both beside each run of ours.
+        step("cold first frames" + (", each beside Lighthouse's" if tool else ""))
+        for n in range(runs):
+            for name, url in urls:
                 ms, page = first_frame(chromium, url)
                 got["cold"][name].append(ms)
                 got["paint"][name].append(page.lcp)
                 got["fetched"][name] = json.loads(bytes_fetched(page, ms))
                 page.close()
+            beside("cold", n)
         step("the slow link")
-        for _ in range(max(1, runs // 2)):
-            for name, url in (("game", game + "index.html"), ("floor", bare + "index.html")):
+        for n in range(runs):
+            for name, url in urls:
                 ms, page = first_frame(chromium, url, slow=True, timeout=300)
                 got["slow"][name].append(ms)
                 got["slow_paint"][name].append(page.lcp)
                 page.close()
+            beside("slow", n)
+        if only_ratios:
+            server.shutdown()
+            return got
         step("the floor idle")
         for variant in ("", "?loop"):
             _, page = first_frame(chromium, bare + "index.html" + variant)
@@ -435,6 +525,11 @@ def time_rows(got):
              f"first frame {sfl / 1000:.2f} s", f"<= 1.5 s: {verdict(0 < sp <= 1500)}"),
             ("first title frame on the slow link", f"{sl / 1000:.2f} s", f"{sfl / 1000:.2f} s",
              f"{sl / sfl:.1f} x; <= 2 x: {verdict(sl <= 2 * sfl)}")]
+    return rows
+
+
+def long_task_rows(got):
+    rows = []
     for run, how in ((got["played"], "software compositing"), (got["on_gpu"], "GPU compositing")):
         longest = max((t[1] for t in run["long_tasks"]), default=0)
         rows.append((f"longest main-thread task after the first title frame, whole game, {how}",
@@ -445,6 +540,49 @@ def time_rows(got):
                      f"{own[0]:.0f} ms ({sum(1 for t in own if t > 50)} over 50 ms)" if own
                      else "none over 20 ms", "—", f"<= 50 ms: {verdict(not own or own[0] <= 50)}"))
     return rows
+
+
+def ratio_rows(got):
+    """The two ratios, first title frame game / floor (cold; on the slow link), by this
+    bench and by the outside harness, each a ratio of medians, and whether they agree
+    within 10 % of ours; then the paints as Lighthouse saw them beside ours."""
+    outside = got["outside"]
+    rows, paints = [], []
+    for condition, what in (("cold", "cold, no throttling"),
+                            ("slow", f"slow link (1.6 Mbit/s, 150 ms, CPU {SLOW_CPU} x)")):
+        og, of = (statistics.median(got[condition][name]) for name in ("game", "floor"))
+        ours = og / of
+        theirs = outside[condition]
+        cells = [f"{what}; medians of {len(got[condition]['game'])} runs, Lighthouse's of "
+                 f"{len(theirs['game'])} and {len(theirs['floor'])}",
+                 f"{ours:.2f} x ({og:.0f} / {of:.0f} ms)"]
+        if theirs["game"] and theirs["floor"]:
+            tg = statistics.median(r["frame"] for r in theirs["game"])
+            tf = statistics.median(r["frame"] for r in theirs["floor"])
+            off = abs(tg / tf - ours) / ours
+            cells += [f"{tg / tf:.2f} x ({tg:.0f} / {tf:.0f} ms)",
+                      f"{'yes' if off <= 0.10 else 'NO'}: {100 * off:.1f} %"]
+            lcp = [r["lcp"] for r in theirs["game"] if r["lcp"]]
+            fcp = [r["fcp"] for r in theirs["floor"] if r["fcp"]]
+            ours_lcp = statistics.median(got["paint" if condition == "cold" else "slow_paint"]
+                                         ["game"])
+            paints.append((f"{what}: the launch screen painted (largest contentful paint)",
+                           f"{ours_lcp:.0f} ms",
+                           f"{statistics.median(lcp):.0f} ms" if lcp else "none",
+                           "the floor: no largest contentful paint (NO_LCP); its first "
+                           f"contentful paint (the canvas) {statistics.median(fcp):.0f} ms"
+                           if fcp else "the floor: no paint"))
+        else:
+            cells += ["no run", "—"]
+        rows.append(tuple(cells))
+    return rows, paints
+
+
+def print_table(header, rows):
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
 
 
 def idle_rows(got):
@@ -476,19 +614,40 @@ def idle_rows(got):
 def main():
     build, floor, tool = sys.argv[1:4]
     runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 5
+    only_ratios = "--only-ratios" in sys.argv
     manifest = json.load(open(os.path.join(build, "assets.json")))["files"]
-    got = measure(build, floor, tool, runs)
+    got = measure(build, floor, tool, runs, only_ratios)
     print(f"Accept-Encoding sent: {sorted(Handler.encodings)}")
-    print("| figure | game | floor | target |")
-    print("|---|---|---|---|")
-    for row in byte_rows(got, manifest) + time_rows(got) + idle_rows(got):
-        print("| " + " | ".join(row) + " |")
-    cold, played, slow = got["cold"], got["played"], got["slow"]
+    rows = time_rows(got)
+    if not only_ratios:
+        rows = byte_rows(got, manifest) + rows + long_task_rows(got) + idle_rows(got)
+    print_table(("figure", "game", "floor", "target"), rows)
+    cold, slow = got["cold"], got["slow"]
     print(f"cold runs, game: {[round(x) for x in cold['game']]}; floor: "
           f"{[round(x) for x in cold['floor']]}")
     print(f"launch screen painted, cold: {[round(x) for x in got['paint']['game']]}; slow link: "
           f"{[round(x) for x in got['slow_paint']['game']]}; first frames on the slow link, game: "
           f"{[round(x) for x in slow['game']]}, floor: {[round(x) for x in slow['floor']]}")
+    outside = got["outside"]
+    if tool:
+        print()
+        ratios, paints = ratio_rows(got)
+        print_table(("first title frame, game / floor", "ours",
+                     f"outside: Lighthouse {outside['version'] or ''} (devtools throttling)",
+                     "within 10 % of ours"), ratios)
+        print_table(("paint", "ours", "Lighthouse", "floor"), paints)
+        for condition in ("cold", "slow"):
+            print(f"Lighthouse's first frames, {condition}, game: "
+                  f"{[round(r['frame']) for r in outside[condition]['game']]}; floor: "
+                  f"{[round(r['frame']) for r in outside[condition]['floor']]}")
+        for failure in outside["failed"]:
+            print(f"Lighthouse failed: {failure}")
+        print(f"Lighthouse's reports: {outside['reports']}")
+    else:
+        print("the outside harness: not run (--no-lighthouse)")
+    if only_ratios:
+        return
+    played = got["played"]
     print(f"long tasks before the title's first frame: {played['long_tasks_before_title']}")
     print(f"long tasks after it (start ms, duration ms): {played['long_tasks']}")
     print(f"the same, compositing on the GPU: {got['on_gpu']['long_tasks']}")
