@@ -66,7 +66,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "public, max-age=31536000, immutable" if hashed
                          else "no-cache")
         self.end_headers()
-        self.wfile.write(data)
+        try:
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            return  # a page closed while it fetched: not carried, not counted
         with Handler.lock:
             Handler.sent += len(data)
 
