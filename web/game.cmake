@@ -44,9 +44,10 @@ target_link_options(tavin-trivia PRIVATE
   -sMINIFY_HTML=0)
 # emcc runs binaryen's -Oz passes once; run to a fixed point they take another 1.5 % off the
 # wasm (about 3 KB as sent). Same code, same imports and exports. The features are emcc's
-# (the linked wasm no longer lists them), so that no newer instruction comes in.
+# (the linked wasm no longer lists them), WebAssembly's exceptions among them, so that no newer
+# instruction comes in.
 find_program(TAVIN_WASM_OPT wasm-opt REQUIRED)
-set(wasm_features --mvp-features --enable-mutable-globals)
+set(wasm_features --mvp-features --enable-mutable-globals --enable-exception-handling)
 add_custom_command(TARGET tavin-trivia POST_BUILD
   COMMAND ${TAVIN_WASM_OPT} ${wasm_features} -Oz --converge
           $<TARGET_FILE_DIR:tavin-trivia>/tavin-trivia.wasm
