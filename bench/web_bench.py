@@ -636,8 +636,9 @@ def main():
         print()
         ratios, paints = ratio_rows(got)
         print_table(("first title frame, game / floor", "ours",
-                     f"outside: Lighthouse {outside['version'] or ''} (devtools throttling)",
+                     f"outside: Lighthouse {outside['version'] or ''}",
                      "within 10 % of ours"), ratios)
+        print()
         print_table(("paint", "ours", "Lighthouse", "floor"), paints)
         for condition in ("cold", "slow"):
             print(f"Lighthouse's first frames, {condition}, game: "
