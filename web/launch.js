@@ -26,8 +26,8 @@ var DisplayRule = (function () {
 // a picture marked data-tap is kept and made, as a press and a release, on the game's target
 // of that accessible name once the game shows it. The pictures' files are fetched here, and the loader
 // (web/loader.js) takes the same bodies and starts the code's own fetches once the first
-// pictures are in (LaunchScreen.firstIn), so that on a slow link they do not share it with the
-// code.
+// pictures are painted (LaunchScreen.firstIn), so that on a slow link they do not share it
+// with the code.
 //
 // Markup: <img data-image="FILE" data-size="W H" data-at="middle|bottom DY" [data-fit="cover"]
 // [data-opacity="A"] [data-tap="NAME"] [data-first]>, sizes in content units where "w" and "h" stand for
@@ -105,7 +105,7 @@ var LaunchScreen = (function () {
   window.addEventListener('resize', function () { if (!root.hidden) place(); });
 
   // The pictures marked data-first (those that make the screen) are fetched first, side by
-  // side, and shown together; the rest after them, each shown as it comes.
+  // side, and shown together; the rest once those are painted, each shown as it comes.
   var bodies = {};
   function fetchBody(picture, after) {
     var url = picture.dataset[api.scale];
@@ -129,12 +129,23 @@ var LaunchScreen = (function () {
   var firstShown = firstBodies.then(function (blobs) {
     return Promise.all(firstOnes.map(function (p, i) { return show(p, blobs[i]); }));
   });
-  others.forEach(function (p) {
-    fetchBody(p, firstBodies).then(function (blob) {
-      firstShown.then(function () { show(p, blob); });
+  // The code's fetches wait until the screen is painted, not only fetched: on a slow link the
+  // paint then shares no bandwidth with them, and the page's largest paint is not held to
+  // what came after it. A hidden page paints nothing, so it does not wait long for that.
+  api.firstIn = firstShown.then(function () {
+    return new Promise(function (done) {
+      var late = setTimeout(done, 100);
+      requestAnimationFrame(function () {
+        clearTimeout(late);
+        setTimeout(done, 0);  // in the task after that frame's paint
+      });
     });
   });
-  api.firstIn = firstBodies;
+  others.forEach(function (p) {
+    fetchBody(p, api.firstIn).then(function (blob) {
+      show(p, blob);
+    });
+  });
   api.blob = function (url) { return bodies[url]; };
 
   // Taps kept until the game shows the target, made then through its mirror of the screen.

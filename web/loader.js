@@ -1,10 +1,10 @@
 // The page's loader (bundled after web/page.js and web/intact.js by web/package.py). Once the
-// launch screen's first pictures are in (web/launch.js fetches the title's images at the one
+// launch screen's first pictures are painted (web/launch.js fetches the title's images at the one
 // scale this screen takes; the loader takes their bodies, checked as its own), it starts every
 // other fetch the title needs at once: the wasm and the files the game reads at start-up
 // (web/pre.js writes them into its file system before main). The title's images are decoded
-// by the browser (createImageBitmap, off the main thread) as they arrive. The other images are fetched after the title's first frame and
-// decoded when a screen asks for them; a bitmap is let go once the game no longer shows its
+// by the browser (createImageBitmap, off the main thread) as they arrive. The game's faces and then the other images are fetched after
+// the title's first frame, the images decoded when a screen asks for them; a bitmap is let go once the game no longer shows its
 // file. `?script=NAME` fetches the plain asset folder and the one test script instead, and
 // nothing at all when the build has no such script. Every file is checked on arrival
 // (web/intact.js) before the game sees it.
@@ -141,6 +141,8 @@ var AssetLoader = (function () {
   // its bitmap. state: 0 not decoded, 1 decoded, 2 cannot be decoded.
   function imagesApi(filesRead) {
     var images = {};
+    var facesAsked;
+    var faceFiles = script === null ? files.filter(function (f) { return f.face; }) : [];
     if (script === null) {
       files.forEach(function (f) {
         if (f.kind === 'image' && f.scale === scale) images[f.name] = {entry: f, state: 0};
@@ -169,14 +171,32 @@ var AssetLoader = (function () {
         image.decoding = null;
         image.state = 0;
       },
-      // The title is on the screen: the rest is fetched while the player reads it.
+      // The faces, fetched after the title's first frame, which writes no text (web/pre.js
+      // loads them); a face that cannot be fetched is left out. A scripted run reads them
+      // before main.
+      faces: new Promise(function (done) { facesAsked = done; }).then(function () {
+        return Promise.all(faceFiles.map(function (entry) {
+          return fetchBlob(entry).then(function (blob) { return blob.arrayBuffer(); })
+              .then(function (buffer) {
+                return {path: entry.path, data: new Uint8Array(buffer), face: entry.face};
+              }, function (error) {
+                console.error('page: cannot fetch the face ' + entry.url + ': ' + error);
+                return null;
+              });
+        }));
+      }).then(function (read) { return read.filter(Boolean); }),
+      // The title is on the screen: the rest is fetched while the player reads it, the faces
+      // first, which its first touch waits for.
       firstFrame: function () {
         if (api.shown) return;
         api.shown = true;
         performance.mark('first-frame');
         if (launch.shown) launch.shown();
         window.dispatchEvent(new Event('first-frame'));  // web/app.js
-        Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
+        facesAsked();
+        api.faces.then(function () {
+          Object.keys(images).forEach(function (name) { fetchBlob(images[name].entry); });
+        });
       },
     };
     function decode(image, name) {

@@ -171,12 +171,13 @@ def add_code(out, build):
 
 
 def add_title_files(out, source, assets, names, fonts, cache):
-    """The fonts, settings, bank and sounds the title reads."""
+    """The fonts, and the settings, bank and sounds the title reads."""
     for spec in fonts:  # FILE=TEXTS: "all", or the source files the face's texts are in
         font, texts = spec.split("=", 1)
         data, info = cut_font(font, used_characters(source, texts))
         name = os.path.splitext(os.path.basename(font))[0] + ".woff2"
-        out.add("fonts", name, data, phase="title", kind="file", path="/fonts/" + name, face=info)
+        # The title writes no text: its faces come after its first frame.
+        out.add("fonts", name, data, phase="game", kind="file", path="/fonts/" + name, face=info)
     for name in names:
         if name in TITLE_FILES:
             data = open(os.path.join(assets, name), "rb").read()

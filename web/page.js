@@ -17,15 +17,26 @@ var Module = {
     document.getElementById('status').textContent = 'The game could not start.';
   },
 };
-// The sound device's context, made while the code is still on its way: the first one a
-// browser makes starts its audio service, one of the page's longest calls, and the game's
-// own tasks then find it made (suspended until a gesture; web/pre.js resumes it). A scripted
-// run plays no sound.
+// The sound device's context, made at the page's first gesture (on the launch screen too),
+// in time for the sound that gesture plays: browsers let sound start only from one, and the
+// first context a browser makes starts its audio service, one of the page's longest calls
+// (about 55 ms), which the launch is not held up by. A scripted run plays no sound.
 if (!/[?&]script=/.test(window.location.search)) {
-  try {
-    var Sound = window.AudioContext || window.webkitAudioContext;
-    if (Sound) Module.SDL2 = {audioContext: new Sound()};
-  } catch (e) {}  // without it, the game's sound makes its own (web_audio.cpp)
+  var makeSound = function () {
+    ['pointerdown', 'touchstart', 'keydown', 'mousedown'].forEach(function (type) {
+      document.removeEventListener(type, makeSound, true);
+    });
+    if (Module.SDL2 && Module.SDL2.audioContext) return;
+    try {
+      var Sound = window.AudioContext || window.webkitAudioContext;
+      if (!Sound) return;
+      Module.SDL2 = Module.SDL2 || {};
+      Module.SDL2.audioContext = new Sound();
+    } catch (e) {}  // without it, the game's sound makes its own (web_audio.cpp)
+  };
+  ['pointerdown', 'touchstart', 'keydown', 'mousedown'].forEach(function (type) {
+    document.addEventListener(type, makeSound, true);
+  });
 }
 Module.canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
 // Touches and clicks on the game keep the keyboard focus on it.

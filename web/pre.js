@@ -151,8 +151,9 @@
     document.addEventListener(type, resumeSound, true);
   });
 
-  // The files the game reads (fonts, settings, bank, sounds; a scripted run's asset folder and
-  // script) are fetched by the page's loader (web/loader.js) and written here before main.
+  // The files the game reads (settings, bank, sounds; a scripted run's asset folder, script
+  // and fonts) are fetched by the page's loader (web/loader.js) and written here before main;
+  // the game's fonts once its title is on the screen.
   // A decoded image wakes the game's loop (src/platform/sdl/loop/web/browser_loop.cpp), which
   // sleeps while nothing is due.
   AssetLoader.wake = function () {
@@ -161,17 +162,36 @@
 
   // The game's text is the browser's (src/platform/sdl/text/web/): each bundled face becomes a
   // FontFace of its own family, found by its file's path with the metrics and code points the
-  // package read from it. A face that fails to load is left out, and start-up says which.
+  // package read from it. A face that fails to load is left out, and the first text set in it
+  // says which. Every bundled face is known from the start, by the manifest; each is loaded
+  // once its file has come.
+  Module.gameFaces = {};
+  ASSET_FILES.files.forEach(function (f) {
+    if (!f.face) return;
+    var name = f.path.substring(f.path.lastIndexOf('/') + 1).replace(/\.[^.]*$/, '');
+    Module.gameFaces[f.path] = {family: 'game ' + name, face: null, info: f.face};
+  });
   function loadFace(file) {
-    var name = file.path.substring(file.path.lastIndexOf('/') + 1).replace(/\.[^.]*$/, '');
-    var face = new FontFace('game ' + name, file.data);
+    var known = Module.gameFaces[file.path];
+    var face = new FontFace(known.family, file.data);
     return face.load().then(function () {
       document.fonts.add(face);
-      Module.gameFaces = Module.gameFaces || {};
-      Module.gameFaces[file.path] = {family: 'game ' + name, face: face, info: file.face};
+      known.face = face;
     }, function (error) {
       console.error('page: cannot load the face ' + file.path + ': ' + error);
     });
+  }
+
+  // Each file into the file system, but the faces, which are loaded into the page instead.
+  function writeFiles(read) {
+    var faces = [];
+    read.forEach(function (file) {
+      if (file.face) return faces.push(loadFace(file));
+      var folder = file.path.substring(0, file.path.lastIndexOf('/'));
+      if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
+      FS.writeFile(file.path, file.data);
+    });
+    return Promise.all(faces);
   }
 
   Module.preRun = Module.preRun || [];
@@ -179,17 +199,19 @@
     // Keys reach the game only while the canvas has the focus; the page keeps its own.
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('game-files');
-    AssetLoader.filesRead.then(function (read) {
-      var faces = [];
-      read.forEach(function (file) {
-        var folder = file.path.substring(0, file.path.lastIndexOf('/'));
-        if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
-        FS.writeFile(file.path, file.data);
-        if (file.face) faces.push(loadFace(file));
-      });
-      // Main measures with the faces from its first step: they are loaded before it runs.
-      Promise.all(faces).then(function () { removeRunDependency('game-files'); });
+    AssetLoader.filesRead.then(writeFiles).then(function () {
+      // A scripted run measures from its first step: its faces came with its files. The
+      // game's come after the title's first frame, and it takes no touch until they are in
+      // (src/platform/sdl/loop/web/browser_loop.cpp).
+      if (script !== null) Module.gameFacesIn = true;
+      removeRunDependency('game-files');
     });
+    if (script === null && AssetLoader.faces) {
+      AssetLoader.faces.then(writeFiles).then(function () {
+        Module.gameFacesIn = true;
+        AssetLoader.wake();
+      });
+    }
     if (script !== null) {
       FS.mkdir('/scratch');
       return;

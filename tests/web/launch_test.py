@@ -2,7 +2,8 @@
 the code held back, the page alone paints the title (the page's largest paint, at least half
 the screen); the game's first frame then matches it, and no frame between them is black; a tap
 on Start made before the code came is made on the game's Start once its title is built, after
-every start-up step.
+every start-up step. The faces come only after the first frame, and a touch meanwhile waits
+for them: no text is measured or drawn in a face not loaded.
 
 Usage: launch_test.py BUILD_WEB_DIR WORK_DIR"""
 
@@ -30,12 +31,14 @@ def until(page, expression, what, timeout=TIMEOUT):
         page.pump(0.05)
 
 
-def paused_requests(page):
-    return [e["params"]["requestId"] for e in page.events if e["method"] == "Fetch.requestPaused"]
+def paused_requests(page, ending=""):
+    return [e["params"]["requestId"] for e in page.events if e["method"] == "Fetch.requestPaused"
+            and e["params"]["request"]["url"].split("?")[0].endswith(ending)]
 
 
-def held_launch(chromium, url):
-    """The page at `url` with its code held back, once the launch screen is painted."""
+def held_launch(chromium, url, held=("*.wasm",), probe=None):
+    """The page at `url` with its code (and whatever else `held` names) held back, once the
+    launch screen is painted; `probe` runs before the page's own scripts."""
     page = chromium.new_page()
     for domain in ("Runtime", "Page", "Network"):
         page.call(domain + ".enable")
@@ -43,7 +46,9 @@ def held_launch(chromium, url):
     page.call("Network.setBypassServiceWorker", bypass=True)
     page.call("Emulation.setDeviceMetricsOverride", **PHONE)
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
-    page.call("Fetch.enable", patterns=[{"urlPattern": "*.wasm", "requestStage": "Request"}])
+    page.call("Fetch.enable", patterns=[{"urlPattern": p, "requestStage": "Request"} for p in held])
+    if probe:
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=probe)
     page.call("Page.navigate", url=url)
     page.wait_for(lambda _: paused_requests(page), TIMEOUT, "the code's fetch")
     until(page, "[...document.querySelectorAll('#launch img')].every(i => i.complete &&"
@@ -54,10 +59,11 @@ def held_launch(chromium, url):
     return page
 
 
-def release_code(page):
-    for request in paused_requests(page):
+def release_code(page, ending="", done=True):
+    for request in paused_requests(page, ending):
         page.call("Fetch.continueRequest", requestId=request)
-    page.call("Fetch.disable")
+    if done:
+        page.call("Fetch.disable")
 
 
 def largest_paint(page):
@@ -157,6 +163,69 @@ def early_tap(chromium, base):
     page.close()
 
 
+# Records, for every text the page measures or draws, whether its face was loaded by then.
+FACE_PROBE = """(() => {
+  const seen = window.__faces = {loaded: 0, unloaded: []};
+  for (const Context of [CanvasRenderingContext2D, OffscreenCanvasRenderingContext2D]) {
+    for (const name of ['measureText', 'fillText', 'strokeText']) {
+      const original = Context.prototype[name];
+      Context.prototype[name] = function () {
+        const family = (this.font.match(/"([^"]+)"/) || [])[1];
+        const face = [...document.fonts].find((f) => f.family.replace(/"/g, '') === family);
+        if (face && face.status === 'loaded') seen.loaded++;
+        else seen.unloaded.push(name + ' ' + this.font);
+        return original.apply(this, arguments);
+      };
+    }
+  }
+})()"""
+
+
+def faces_after_first_frame(chromium, base):
+    """The faces are fetched only once the title shows, which writes no text; a touch on Start
+    meanwhile waits for them, and no text is measured or drawn in a face not loaded."""
+    page = held_launch(chromium, base + "index.html?trace", held=("*.wasm", "*.woff2"),
+                       probe=FACE_PROBE)
+    release_code(page, ".wasm", done=False)
+    until(page, "performance.getEntriesByName('first-frame').length", "the first frame")
+    page.wait_for(lambda _: paused_requests(page, ".woff2"), TIMEOUT, "the faces' fetches")
+    box = json.loads(evaluate(page, "JSON.stringify(Module.canvas.getBoundingClientRect())"))
+    rule = json.loads(evaluate(page, "JSON.stringify(DisplayRule.display("
+                                     "DisplayRule.canvasPixels(Module.canvas).width,"
+                                     "DisplayRule.canvasPixels(Module.canvas).height))"))
+    # Start's centre, 250 units above the content's bottom (start_scene.cpp).
+    scale = box["height"] / rule["height"]
+    x = box["left"] + box["width"] / 2
+    y = box["top"] + (box["height"] + rule["height"] * scale) / 2 - 250 * scale
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    page.pump(1.0)
+
+    def trace():
+        return events([l for l in console_lines(page, "warning") if l[:1].isdigit()])
+    check(not any(e.startswith("touch ") for e in trace()),
+          f"the touch reached the game before its faces: {trace()}")
+    release_code(page, ".woff2")
+    page.wait_for(lambda _: "scene.enter ques1" in trace(), TIMEOUT,
+                  "the waiting touch to start the game")
+    got = trace()
+    taps = [e for e in got if e.startswith("touch ") and e.endswith("-> start")]
+    check([t.split()[1] for t in taps] == ["began", "ended"],
+          f"the waiting touch came as {taps}")
+    page.pump(0.5)
+    faces = json.loads(evaluate(page, "JSON.stringify(window.__faces)"))
+    check(faces["loaded"] > 0 and not faces["unloaded"],
+          f"text measured or drawn without its face: {faces['unloaded'][:5]}")
+    fetched = json.loads(evaluate(page, """JSON.stringify(performance.getEntriesByType('resource')
+        .filter((e) => /\.woff2$/.test(e.name)).map((e) => e.startTime))"""))
+    first = evaluate(page, "performance.getEntriesByName('first-frame')[0].startTime")
+    check(fetched and min(fetched) >= first,
+          f"faces fetched at {fetched} ms, before the first frame at {first} ms")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
 def main():
     build, work = sys.argv[1:3]
     os.makedirs(work, exist_ok=True)
@@ -165,6 +234,7 @@ def main():
     try:
         changed, darkest, frames = launch_then_first_frame(chromium, server.base, work)
         early_tap(chromium, server.base)
+        faces_after_first_frame(chromium, server.base)
     except (Failure, TimeoutError) as failure:
         print("FAIL:", failure)
         sys.exit(1)

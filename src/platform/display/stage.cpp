@@ -41,7 +41,7 @@ Stage::Stage(Size contentSize, const FontMetrics& metrics, Trace* trace)
 
 void Stage::afterFirstFrame(std::function<void()> job) {
   if (drawnOnce_) {
-    job();
+    run(std::move(job));
   } else {
     afterFirstFrame_.push_back(std::move(job));
   }
@@ -50,7 +50,15 @@ void Stage::afterFirstFrame(std::function<void()> job) {
 void Stage::frameDrawn() {
   if (drawnOnce_) return;
   drawnOnce_ = true;
-  for (const auto& job : std::exchange(afterFirstFrame_, {})) job();
+  for (auto& job : std::exchange(afterFirstFrame_, {})) run(std::move(job));
+}
+
+void Stage::run(std::function<void()> job) {
+  if (runner_) {
+    runner_(std::move(job));
+  } else {
+    job();
+  }
 }
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point p) const {

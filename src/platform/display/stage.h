@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/display/display_nodes.h"
@@ -35,6 +36,10 @@ class Stage {
   // as the first frame has been drawn (at once when one has been already). Headless runs that
   // draw nothing never run it.
   void afterFirstFrame(std::function<void()> job);
+  // Where that work runs once it is due: at once, unless whatever draws hands it to work of
+  // its own (a page runs it in idle pieces, once it can measure text).
+  using JobRunner = std::function<void(std::function<void()>)>;
+  void runAfterFirstFrameWith(JobRunner runner) { runner_ = std::move(runner); }
   // Called by whatever draws, after each frame it draws.
   void frameDrawn();
 
@@ -52,6 +57,9 @@ class Stage {
   std::shared_ptr<Group> platform_;
   bool drawnOnce_ = false;
   std::vector<std::function<void()>> afterFirstFrame_;
+  JobRunner runner_;
+
+  void run(std::function<void()> job);
 };
 
 }  // namespace platform

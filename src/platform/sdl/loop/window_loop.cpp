@@ -51,9 +51,9 @@ int WindowLoop::run() {
   return 0;
 }
 
-bool WindowLoop::step() {
+bool WindowLoop::step(bool takeInput) {
   SDL_Event event;
-  while (!rules_.quitRequested() && SDL_PollEvent(&event)) handle(event);
+  while (takeInput && !rules_.quitRequested() && SDL_PollEvent(&event)) handle(event);
   return !rules_.quitRequested() && frame(RealClock::now());
 }
 

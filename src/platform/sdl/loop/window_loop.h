@@ -36,8 +36,9 @@ class WindowLoop {
   // returns 0.
   int run();
   // One frame: the events so far, the clock moved on to now, the frame drawn if it must be;
-  // true if it was. A loop driven from outside (a browser's) calls this once per frame.
-  bool step();
+  // true if it was. A loop driven from outside (a browser's) calls this once per frame; one
+  // that cannot take input yet leaves the events queued, in order, for a later step.
+  bool step(bool takeInput = true);
   // The frame to draw waits for its images (a browser or the decoder's workers decoding them):
   // the clock stands still.
   bool holding() const { return holding_; }

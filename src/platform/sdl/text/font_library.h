@@ -5,7 +5,8 @@
 //   opened face at a pixel size and the textures of the texts on the stage.
 //   Owns: every opened face. The desktop measures and draws with SDL_ttf over the faces
 //   fontconfig finds (desktop/); the page with the browser's canvas text over the faces
-//   bundled in its /fonts/ folder, which the page has loaded before main (web/). How a face's
+//   it bundles, which it loads after the title's first frame, before it lets anything
+//   measure (web/). How a face's
 //   file is found is font_lookup.h; how a line is drawn, text_textures.h.
 //   Thread: the main thread only.
 

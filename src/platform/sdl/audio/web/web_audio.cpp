@@ -15,23 +15,41 @@ namespace {
 // clang-format off
 EM_JS(int, soundsOpen, (int channels, int reserved), {
   var state = Module.sounds || (Module.sounds = {sounds: [], channels: [], paused: false});
-  if (state.context) return 1;
+  if (state.channels.length) return 1;
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  Module.SDL2 = Module.SDL2 || {};
-  try {
-    // The page made the context early (web/page.js); a scripted run that plays finds none.
-    state.context = Module.SDL2.audioContext || (Module.SDL2.audioContext = new Context());
-  } catch (e) {
-    console.error('no audio device: ' + e);
-    return 0;
-  }
-  var context = state.context;
   state.reserved = reserved;
-  for (var i = 0; i < channels; i++) {
-    var gain = context.createGain();
-    gain.connect(context.destination);
-    state.channels.push({gain: gain, play: null});
+  for (var i = 0; i < channels; i++) state.channels.push({gain: null, volume: 1, play: null});
+  // The device's context is the one the page made at the first gesture (web/page.js), or one
+  // made at the first play: the first context a browser makes starts its audio service, one
+  // of the page's longest calls, which the title need not wait for. Until then the sounds are
+  // decoded by an offline context, whose buffers any context plays.
+  var context = null;
+  state.device = function () {
+    if (context || state.noDevice) return context;
+    Module.SDL2 = Module.SDL2 || {};
+    try {
+      context = Module.SDL2.audioContext || (Module.SDL2.audioContext = new Context());
+    } catch (e) {
+      console.error('no audio device: ' + e);
+      state.noDevice = true;
+      return null;
+    }
+    state.context = context;
+    state.channels.forEach(function (channel) {
+      channel.gain = context.createGain();
+      channel.gain.gain.value = channel.volume;
+      channel.gain.connect(context.destination);
+    });
+    if (state.paused && context.state === 'running') context.suspend();
+    return context;
+  };
+  var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+  var decoder = null;
+  function decoding() {
+    if (Module.SDL2 && Module.SDL2.audioContext) return state.device();
+    if (!decoder && Offline) decoder = new Offline(1, 1, 44100);
+    return decoder || state.device();
   }
   state.decode = function (id) {
     var sound = state.sounds[id];
@@ -54,11 +72,18 @@ EM_JS(int, soundsOpen, (int channels, int reserved), {
       });
       sound.waiting = [];
     };
+    var by = decoding();
+    if (!by) return failed('no audio device');
     // Older Safari knows only the callback form.
-    var promise = context.decodeAudioData(bytes, decoded, failed);
+    var promise = by.decodeAudioData(bytes, decoded, failed);
     if (promise && promise.catch) promise.catch(function () {});
   };
   state.begin = function (number, play) {
+    var context = state.device();
+    if (!context) {
+      state.channels[number].play = null;
+      return;
+    }
     var buffer = state.sounds[play.sound].buffer;
     var source = context.createBufferSource();
     source.buffer = buffer;
@@ -143,7 +168,9 @@ EM_JS(int, soundsPlay, (int id, int channel, int loops, int limit), {
 });
 
 EM_JS(void, soundsVolume, (int channel, double volume), {
-  Module.sounds.channels[channel].gain.gain.value = volume;
+  var kept = Module.sounds.channels[channel];
+  kept.volume = volume;
+  if (kept.gain) kept.gain.gain.value = volume;
 });
 
 EM_JS(void, soundsFade, (int channel, int millis), { Module.sounds.fade(channel, millis); });
@@ -170,8 +197,9 @@ EM_JS(int, soundsPlaying, (), {
 // game resumes.
 EM_JS(void, soundsPause, (int paused), {
   var state = Module.sounds;
-  if (!state || !state.context) return;
+  if (!state) return;
   state.paused = !!paused;
+  if (!state.context) return;
   if (paused && state.context.state === 'running') state.context.suspend();
   if (!paused && state.context.state === 'suspended') state.context.resume();
 });

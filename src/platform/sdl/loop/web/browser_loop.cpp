@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/audio/platform_audio.h"
 #include "platform/sdl/loop/web/screen_mirror.h"
@@ -69,6 +72,12 @@ EM_JS(void, titleShown, (), {
   AssetLoader.firstFrame();
 });
 
+// 1 once the page has loaded the game's faces (web/pre.js): it fetches them after the first
+// frame, which writes no text.
+EM_JS(int, facesIn, (), {
+  return Module.gameFacesIn ? 1 : 0;
+});
+
 EM_JS(void, workAheadDone, (), {
   performance.mark('work-ahead');
 });
@@ -77,7 +86,9 @@ EM_JS(void, workAheadDone, (), {
 // The browser's own loop: the desktop's window loop, stepped from animation frames, but only
 // while something is due. With nothing to draw and no timer or tween running the main loop
 // is paused, and an event (touch, click, key, window), a decoded image or the next timer
-// resumes it.
+// resumes it. Until the faces are in, the title takes no input (a touch or a tap through the
+// mirror waits, in order) and nothing measures text, so that no text is laid out in a face
+// the page does not have yet.
 class BrowserLoop {
  public:
   BrowserLoop(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
@@ -93,12 +104,17 @@ class BrowserLoop {
         next_(RealClock::now()) {
     SDL_SetEventFilter(&dropQuitRequests, &held_);
     SDL_AddEventWatch(&BrowserLoop::watch, this);
+    engine.stage.runAfterFirstFrameWith([this](std::function<void()> job) {
+      measuring_.push_back(std::move(job));
+      takeMeasuringWork();
+    });
     showLoop(this);
   }
 
   static void tick(void* self) { static_cast<BrowserLoop*>(self)->tick(); }
   void wake() {
-    work_.wake();  // a decoded image, maybe one the work ahead waits for
+    work_.wake();         // a decoded image, maybe one the work ahead waits for
+    takeMeasuringWork();  // or the faces
     queueWork();
     ++sleep_;  // a timer set before is stale
     if (!paused_) return;
@@ -139,8 +155,9 @@ class BrowserLoop {
   void tick() {
     const RealClock::time_point now = RealClock::now();
     if (now < next_) return;
-    if (!held_) mirror_.tapRequested();
-    if (loop_.step() && !shown_) {
+    const bool facesLoaded = facesIn() != 0;
+    if (!held_ && facesLoaded) mirror_.tapRequested();
+    if (loop_.step(facesLoaded) && !shown_) {
       shown_ = true;
       titleShown();
       planWork();
@@ -177,6 +194,19 @@ class BrowserLoop {
         [this] { return audio_.loadPending() ? IdleWork::Step::more : IdleWork::Step::done; });
     renderer_.addShaders(work_);
     renderer_.addTextures(work_, nextImages_);
+    queueWork();
+  }
+
+  // The work left for after the first frame measures text: it joins the work ahead once the
+  // faces are in.
+  void takeMeasuringWork() {
+    if (measuring_.empty() || facesIn() == 0) return;
+    for (auto& job : std::exchange(measuring_, {})) {
+      work_.add([job = std::move(job)] {
+        job();
+        return IdleWork::Step::done;
+      });
+    }
     queueWork();
   }
 
@@ -227,6 +257,7 @@ class BrowserLoop {
   PlatformAudio& audio_;
   std::vector<std::string> nextImages_;
   IdleWork work_;
+  std::vector<std::function<void()>> measuring_;
   bool workQueued_ = false;
   ScreenMirror mirror_;
   bool held_ = false;

@@ -1,7 +1,8 @@
 // The page measures with the browser's own text: a 2D canvas context in the faces the page
-// loaded before main (web/pre.js registers each /fonts/ file as a FontFace under its path,
-// with the face's vertical metrics and code points from the package). The browser shapes as
-// the desktop's HarfBuzz does, so a line measures the same and breaks in the same places.
+// bundles (web/pre.js registers each before main under its path, with the face's vertical
+// metrics and code points from the package, and loads it as a FontFace: before main in a
+// scripted run, after the title's first frame, which writes no text, in the game). The browser
+// shapes as the desktop's HarfBuzz does, so a line measures the same and breaks in the same places.
 #include "platform/sdl/text/font_library.h"
 
 #include <emscripten.h>
@@ -21,7 +22,7 @@
 // 1 when the page has loaded the face of this file, 0 when it has not.
 EM_JS(int, page_face_loaded, (const char* file), {
   var face = Module.gameFaces && Module.gameFaces[UTF8ToString(file)];
-  return face && face.face.status === 'loaded' ? 1 : 0;
+  return face && face.face && face.face.status === 'loaded' ? 1 : 0;
 });
 
 // The CSS font of the face at a pixel size, written into `out` (at most `room` bytes).
@@ -160,9 +161,9 @@ FontLibrary::FontLibrary(std::vector<FontStandIn> standIns) : impl_(std::make_un
 
 FontLibrary::~FontLibrary() = default;
 
+// Bundled is enough: the faces may not have arrived yet.
 std::string FontLibrary::fileFor(std::string_view font) const {
-  const std::string* file = impl_->loaded(font);
-  return file ? *file : std::string();
+  return impl_->matchFor(font).file;
 }
 
 // The canvas strokes a rim itself, so an outline needs no face of its own.
