@@ -28,14 +28,14 @@ int play(const platform::LaunchOptions& options) {
   if (!gameFile) return 2;
   const platform::GameDescription description = app::gameDescription(*gameFile);
 
-  // On the heap: in a page the run outlives this call, which is left without unwinding, and
-  // the engine keeps calling into both.
+  // On the heap, and freed only when the run comes back: in a page the run outlives this call,
+  // which the runtime leaves by throwing through it (with WebAssembly exceptions that unwinds,
+  // running destructors), and the engine keeps calling into both.
   struct Parts {
     app::Application application;
     platform::sdl::Game game;
   };
-  auto parts = std::make_unique<Parts>(
-      Parts{app::Application(scenes::registerScenes, std::move(*gameFile)), {}});
+  auto* parts = new Parts{app::Application(scenes::registerScenes, std::move(*gameFile)), {}};
   app::Application& application = parts->application;
   parts->game = {description, app::configureDisplay,
                  [&application](platform::Engine& engine, platform::Services& services,
@@ -43,7 +43,9 @@ int play(const platform::LaunchOptions& options) {
                    return application.start(engine, services, options, std::cerr);
                  },
                  [&application] { application.stop(); }};
-  return platform::sdl::run(options, parts->game);
+  const int status = platform::sdl::run(options, parts->game);
+  delete parts;
+  return status;
 }
 
 // A scratch folder of its own, removed when done; empty if none can be made.

@@ -31,10 +31,13 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAK
 
 # The page's code is downloaded before the title: optimised for size, the game's own code
 # whole at link time with the libraries' (built as bitcode, web/deps.sh), which drops what no
-# caller reaches (-Oz gains nothing more).
-add_compile_options(-Os -flto)
-add_link_options(-Os -flto)
+# caller reaches. The link's -Oz is what shapes the code (LTO optimises it all again there):
+# 1 % smaller than -Os as sent; web/game.cmake optimises the linked wasm once more.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
 
-# emcc leaves C++ exceptions off unless asked; the game throws and catches them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# emcc leaves C++ exceptions off unless asked; the game throws and catches them. WebAssembly's
+# own exceptions, not emcc's JavaScript ones, which route every call that may throw through an
+# invoke_ function of the page's script: 10 % less wasm, 9 KB less as sent.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

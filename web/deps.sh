@@ -13,6 +13,50 @@ export EMCC_SKIP_SANITY_CHECK=1
 mkdir -p "$work" "$prefix"
 cd "$work"
 
+# SDL finds its GL functions through emcc's eglGetProcAddress, a table of every WebGL entry
+# point, which links all of them (about 170, 31 KB of the page's JavaScript) where SDL's
+# renderer calls 56. Its lookups are answered here from the renderer's own list instead;
+# SDL_GL_GetProcAddress finds nothing else, and the game asks it for nothing.
+sdl_gl_lookups() {
+  patch -s -d "$1" -p1 <<'PATCH'
+--- a/src/video/emscripten/SDL_emscriptenopengles.c
++++ b/src/video/emscripten/SDL_emscriptenopengles.c
+@@ -31,6 +31,20 @@
+ 
+ #define LOAD_FUNC(NAME) _this->egl_data->NAME = NAME;
+ 
++/* SDL's own lookups of GL functions, resolved at link time: emcc's eglGetProcAddress knows
++   every WebGL entry point and so links them all into the page. */
++static void *
++Emscripten_GLES_LookUpFunction(const char *proc)
++{
++#define SDL_PROC(ret, func, params) if (SDL_strcmp(proc, #func) == 0) return (void *)func;
++#include "../../render/opengles2/SDL_gles2funcs.h"
++#undef SDL_PROC
++    if (SDL_strcmp(proc, "glGetFramebufferAttachmentParameteriv") == 0) {
++        return (void *)glGetFramebufferAttachmentParameteriv;
++    }
++    return NULL;
++}
++
+ /* EGL implementation of SDL OpenGL support */
+ 
+ int
+@@ -41,10 +55,7 @@
+         return SDL_OutOfMemory();
+     }
+ 
+-    /* Emscripten forces you to manually cast eglGetProcAddress to the real
+-       function type; grep for "__eglMustCastToProperFunctionPointerType" in
+-       Emscripten's egl.h for details. */
+-    _this->egl_data->eglGetProcAddress = (void *(EGLAPIENTRY *)(const char *)) eglGetProcAddress;
++    _this->egl_data->eglGetProcAddress = Emscripten_GLES_LookUpFunction;
+ 
+     LOAD_FUNC(eglGetDisplay);
+     LOAD_FUNC(eglInitialize);
+PATCH
+}
+
 # Source package, then the folder dpkg-source unpacks it into.
 sources=(
   "libsdl2 SDL2"
@@ -26,6 +70,7 @@ for entry in "${sources[@]}"; do
       { echo "web deps: cannot fetch the source of $package (deb-src lines for bookworm?)" >&2; exit 1; }
     mv "$(find "unpack-$package" -mindepth 1 -maxdepth 1 -type d | head -n1)" "$dir"
     rm -rf "unpack-$package"
+    if [ "$dir" = SDL2 ]; then sdl_gl_lookups SDL2; fi
   fi
 done
 
@@ -35,9 +80,8 @@ common=(
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
   # Optimise in the Release flags only: configure-time checks then link quickly at -O0. The
   # libraries are downloaded before the title, so they are built for size, as bitcode that the
-  # game's link optimises with its own code and strips of what the game never reaches
-  # (-Oz saves under 1 % more).
-  "-DCMAKE_C_FLAGS_RELEASE=-Os -flto -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Os -flto -DNDEBUG"
+  # game's link optimises with its own code and strips of what the game never reaches.
+  "-DCMAKE_C_FLAGS_RELEASE=-Oz -flto -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -flto -DNDEBUG"
 )
 build() {
   local dir="$1"

@@ -36,8 +36,23 @@ target_link_options(tavin-trivia PRIVATE
   # WebGL 1 is all the renderer uses: enabling every extension the browser offers took about
   # 75 ms of the first task in headless Chromium.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # The game never asks for full screen or the pointer lock: no machinery to defer them to
+  # the next gesture.
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+  -sTEXTDECODER=2 # every browser the page runs in has TextDecoder: no fallback decoder
   -sINVOKE_RUN=0 # web/pre.js starts main once the box folder is loaded
   -sMINIFY_HTML=0)
+# emcc runs binaryen's -Oz passes once; run to a fixed point they take another 1.5 % off the
+# wasm (about 3 KB as sent). Same code, same imports and exports. The features are emcc's
+# (the linked wasm no longer lists them), WebAssembly's exceptions among them, so that no newer
+# instruction comes in.
+find_program(TAVIN_WASM_OPT wasm-opt REQUIRED)
+set(wasm_features --mvp-features --enable-mutable-globals --enable-exception-handling)
+add_custom_command(TARGET tavin-trivia POST_BUILD
+  COMMAND ${TAVIN_WASM_OPT} ${wasm_features} -Oz --converge
+          $<TARGET_FILE_DIR:tavin-trivia>/tavin-trivia.wasm
+          -o $<TARGET_FILE_DIR:tavin-trivia>/tavin-trivia.wasm
+  COMMENT "Optimising the linked wasm to a fixed point")
 
 # The page, the content-hashed files and their manifest (web/package.py), made again whenever
 # the code, an asset, a font or the page changes.

@@ -162,11 +162,12 @@ var AssetLoader = (function () {
         if (image.state === 0 && !image.decoding) decode(image, name);
         return image.state;
       },
+      // The decoded file: {width, height, rows, bands}, its bands of `rows` rows from the top.
       bitmap: function (name) { return images[name] && images[name].bitmap; },
       release: function (name) {
         var image = images[name];
         if (!image || image.state === 2) return;
-        if (image.bitmap) image.bitmap.close();
+        if (image.bitmap) closed(image.bitmap);
         image.bitmap = null;
         image.decoding = null;
         image.state = 0;
@@ -199,14 +200,37 @@ var AssetLoader = (function () {
         });
       },
     };
+    // A decoded file is kept as bands of rows, each uploaded in a task of its own: a whole
+    // full-screen picture at once held the page for 10 to 20 ms in Chromium.
+    var kBandPixels = 1 << 18;
+    var asDecoded = {premultiplyAlpha: 'none', colorSpaceConversion: 'none'};
+    function inBands(bitmap) {
+      var rows = Math.max(1, Math.floor(kBandPixels / bitmap.width));
+      var bands = [];
+      for (var y = 0; y < bitmap.height; y += rows) {
+        bands.push(createImageBitmap(bitmap, 0, y, bitmap.width, Math.min(rows, bitmap.height - y),
+                                     asDecoded));
+      }
+      return Promise.all(bands).then(function (made) {
+        var picture = {width: bitmap.width, height: bitmap.height, rows: rows, bands: made};
+        bitmap.close();
+        return picture;
+      }, function (error) {
+        bitmap.close();
+        throw error;
+      });
+    }
+    function closed(picture) {
+      picture.bands.forEach(function (band) { band.close(); });
+    }
     function decode(image, name) {
       api.decodes[name] = (api.decodes[name] || 0) + 1;
       var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
-        return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
-      });
-      decoding.then(function (bitmap) {
-        if (image.decoding !== decoding) return bitmap.close();  // let go meanwhile
-        image.bitmap = bitmap;
+        return createImageBitmap(blob, asDecoded);
+      }).then(inBands);
+      decoding.then(function (picture) {
+        if (image.decoding !== decoding) return closed(picture);  // let go meanwhile
+        image.bitmap = picture;
         image.state = 1;
         api.wake();
       }, function (error) {

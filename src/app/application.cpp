@@ -7,6 +7,7 @@
 #include "app/game_description.h"
 #include "app/stored_counters.h"
 #include "content/bank_error.h"
+#include "content/number_word.h"
 
 namespace app {
 namespace {
@@ -85,12 +86,16 @@ int Application::start(platform::Engine& engine, platform::Services& services,
   engine.scenes.request(first);
 
   // A text that does not fit is the writer's to mend, not a reason to refuse the game; it is
-  // measured with the real faces once the player has the title, off the launch's path.
-  engine.stage.afterFirstFrame([&ctx, &errors, bank = bankFile.string()] {
-    for (const auto& line : bankWarnings(ctx.question_t, ctx.game, ctx.stage().metrics(), bank)) {
-      errors << gameDescription().command << ": warning: " << line << '\n';
-    }
-  });
+  // measured with the real faces once the player has the title, off the launch's path, a
+  // question a job (a page runs each in a task of its own).
+  for (int n = 1; n <= content::kQuestionCount; ++n) {
+    engine.stage.afterFirstFrame([&ctx, &errors, bank = bankFile.string(), n] {
+      const auto& metrics = ctx.stage().metrics();
+      for (const auto& line : questionWarnings(ctx.question_t, ctx.game, metrics, bank, n)) {
+        errors << gameDescription().command << ": warning: " << line << '\n';
+      }
+    });
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/settings.h"
 #include "content/bank_error.h"
@@ -118,13 +119,26 @@ std::vector<ArtPiece> artTable(const content::GameFile& game) {
   return pieces;
 }
 
+std::vector<std::string> questionWarnings(const content::QuestionBank& bank,
+                                          const content::GameFile& game,
+                                          const platform::FontMetrics& metrics,
+                                          const std::string& bankFile, int n) {
+  std::vector<std::string> lines;
+  for (const auto& misfit : content::questionMisfits(bank, game, metrics, n)) {
+    lines.push_back(bankFile + ": key " + content::quotedKey(misfit.key) + ": " + misfit.problem);
+  }
+  return lines;
+}
+
 std::vector<std::string> bankWarnings(const content::QuestionBank& bank,
                                       const content::GameFile& game,
                                       const platform::FontMetrics& metrics,
                                       const std::string& bankFile) {
   std::vector<std::string> lines;
-  for (const auto& misfit : content::bankMisfits(bank, game, metrics)) {
-    lines.push_back(bankFile + ": key " + content::quotedKey(misfit.key) + ": " + misfit.problem);
+  for (int n = 1; n <= content::kQuestionCount; ++n) {
+    for (auto& line : questionWarnings(bank, game, metrics, bankFile, n)) {
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }

@@ -23,6 +23,11 @@ std::vector<std::string> bankWarnings(const content::QuestionBank& bank,
                                       const content::GameFile& game,
                                       const platform::FontMetrics& metrics,
                                       const std::string& bankFile);
+// The same for question n's texts alone.
+std::vector<std::string> questionWarnings(const content::QuestionBank& bank,
+                                          const content::GameFile& game,
+                                          const platform::FontMetrics& metrics,
+                                          const std::string& bankFile, int n);
 
 // One picture the game shows and the box it is drawn in: a full-screen picture covers
 // screens from the base's shape to the tallest's.

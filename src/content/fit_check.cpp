@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "content/text_caps.h"
 #include "content/text_room.h"
@@ -72,8 +73,8 @@ bool needsNoGlyph(char32_t c) {
          (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-std::vector<Misfit> bankMisfits(const QuestionBank& bank, const GameFile& game,
-                                const platform::FontMetrics& metrics) {
+std::vector<Misfit> questionMisfits(const QuestionBank& bank, const GameFile& game,
+                                    const platform::FontMetrics& metrics, int n) {
   std::vector<Misfit> misfits;
   const auto note = [&](const std::string& key, std::optional<std::string> problem,
                         const std::string& text) {
@@ -82,15 +83,23 @@ std::vector<Misfit> bankMisfits(const QuestionBank& bank, const GameFile& game,
   };
   const double answerRoom = kAnswerButtonWidth - 2 * kAnswerMargin;
   const double hintRoom = tightestTextWidth();
+  note(questionKey(n), questionMisfit(metrics, bank.question(n)), bank.question(n));
+  for (int k = 1; k <= kAnswersPerQuestion; ++k) {
+    const std::string& text = bank.answer(n, k);
+    const double size = game.question(n).answerFontSizes[k - 1];
+    note(answerKey(n, k), lineMisfit(metrics, text, size, answerRoom, "its button"), text);
+  }
+  note(hintKey(n), lineMisfit(metrics, bank.hint(n), kHintTextSize, hintRoom, "the screen"),
+       bank.hint(n));
+  return misfits;
+}
+
+std::vector<Misfit> bankMisfits(const QuestionBank& bank, const GameFile& game,
+                                const platform::FontMetrics& metrics) {
+  std::vector<Misfit> misfits;
   for (int n = 1; n <= kQuestionCount; ++n) {
-    note(questionKey(n), questionMisfit(metrics, bank.question(n)), bank.question(n));
-    for (int k = 1; k <= kAnswersPerQuestion; ++k) {
-      const std::string& text = bank.answer(n, k);
-      const double size = game.question(n).answerFontSizes[k - 1];
-      note(answerKey(n, k), lineMisfit(metrics, text, size, answerRoom, "its button"), text);
-    }
-    note(hintKey(n), lineMisfit(metrics, bank.hint(n), kHintTextSize, hintRoom, "the screen"),
-         bank.hint(n));
+    for (auto& misfit : questionMisfits(bank, game, metrics, n))
+      misfits.push_back(std::move(misfit));
   }
   return misfits;
 }

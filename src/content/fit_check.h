@@ -23,6 +23,10 @@ struct Misfit {
 // bank's key order, at most one misfit per text.
 std::vector<Misfit> bankMisfits(const QuestionBank& bank, const GameFile& game,
                                 const platform::FontMetrics& metrics);
+// The same for question n's texts alone (its question, answers and hint), so that the check
+// can be run a question at a time.
+std::vector<Misfit> questionMisfits(const QuestionBank& bank, const GameFile& game,
+                                    const platform::FontMetrics& metrics, int n);
 
 // Characters drawn as nothing by design, which no face need have: spaces and format
 // characters such as joiners, direction marks and variation selectors.

@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from app_test import evaluate  # noqa: E402
+from app_test import evaluate, press_named  # noqa: E402
 from browser_test import Failure, check, console_lines, difference, events, exceptions, shot  # noqa: E402
 from devtools import Chromium  # noqa: E402
 from web_server import WebServer  # noqa: E402
@@ -181,14 +181,7 @@ FACE_PROBE = """(() => {
 })()"""
 
 
-def faces_after_first_frame(chromium, base):
-    """The faces are fetched only once the title shows, which writes no text; a touch on Start
-    meanwhile waits for them, and no text is measured or drawn in a face not loaded."""
-    page = held_launch(chromium, base + "index.html?trace", held=("*.wasm", "*.woff2"),
-                       probe=FACE_PROBE)
-    release_code(page, ".wasm", done=False)
-    until(page, "performance.getEntriesByName('first-frame').length", "the first frame")
-    page.wait_for(lambda _: paused_requests(page, ".woff2"), TIMEOUT, "the faces' fetches")
+def touch_start(page):
     box = json.loads(evaluate(page, "JSON.stringify(Module.canvas.getBoundingClientRect())"))
     rule = json.loads(evaluate(page, "JSON.stringify(DisplayRule.display("
                                      "DisplayRule.canvasPixels(Module.canvas).width,"
@@ -200,19 +193,37 @@ def faces_after_first_frame(chromium, base):
     page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
     page.pump(0.05)
     page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def press_start_in_mirror(page):
+    for domain in ("DOM", "Accessibility"):
+        page.call(domain + ".enable")
+    press_named(page, "Start")
+
+
+def faces_after_first_frame(chromium, base, tap):
+    """The faces are fetched only once the title shows, which writes no text; a tap on Start
+    meanwhile (`tap`: a touch, or a press in the page's mirror of the screen) waits for them,
+    and no text is measured or drawn in a face not loaded."""
+    page = held_launch(chromium, base + "index.html?trace", held=("*.wasm", "*.woff2"),
+                       probe=FACE_PROBE)
+    release_code(page, ".wasm", done=False)
+    until(page, "performance.getEntriesByName('first-frame').length", "the first frame")
+    page.wait_for(lambda _: paused_requests(page, ".woff2"), TIMEOUT, "the faces' fetches")
+    tap(page)
     page.pump(1.0)
 
     def trace():
         return events([l for l in console_lines(page, "warning") if l[:1].isdigit()])
     check(not any(e.startswith("touch ") for e in trace()),
-          f"the touch reached the game before its faces: {trace()}")
+          f"the tap reached the game before its faces: {trace()}")
     release_code(page, ".woff2")
     page.wait_for(lambda _: "scene.enter ques1" in trace(), TIMEOUT,
-                  "the waiting touch to start the game")
+                  "the waiting tap to start the game")
     got = trace()
     taps = [e for e in got if e.startswith("touch ") and e.endswith("-> start")]
     check([t.split()[1] for t in taps] == ["began", "ended"],
-          f"the waiting touch came as {taps}")
+          f"the waiting tap came as {taps}")
     page.pump(0.5)
     faces = json.loads(evaluate(page, "JSON.stringify(window.__faces)"))
     check(faces["loaded"] > 0 and not faces["unloaded"],
@@ -234,7 +245,8 @@ def main():
     try:
         changed, darkest, frames = launch_then_first_frame(chromium, server.base, work)
         early_tap(chromium, server.base)
-        faces_after_first_frame(chromium, server.base)
+        faces_after_first_frame(chromium, server.base, touch_start)
+        faces_after_first_frame(chromium, server.base, press_start_in_mirror)
     except (Failure, TimeoutError) as failure:
         print("FAIL:", failure)
         sys.exit(1)

@@ -103,9 +103,37 @@ bool ImageTextures::opaque(const std::string& file) const {
 IdleWork::Step ImageTextures::makeAhead(const std::string& file) {
   if (!page_ || textures_.contains(file)) return IdleWork::Step::done;
   ahead_.insert(file);  // the bitmap too is kept while it decodes
-  if (page_->request(file) == PageImages::State::decoding) return IdleWork::Step::waiting;
+  if (!making_ || making_->file != file) {
+    const PageImages::State state = page_->request(file);
+    if (state == PageImages::State::decoding) return IdleWork::Step::waiting;
+    dropMaking();
+    PixelSize size;
+    SDL_Texture* texture =
+        state == PageImages::State::ready ? page_->emptyTexture(renderer_, file, size) : nullptr;
+    if (!texture) {
+      get(file);  // says why it cannot be drawn
+      return IdleWork::Step::done;
+    }
+    making_ = Making{file, texture, size, 0};
+  }
+  switch (page_->fill(making_->texture, file, making_->part++)) {
+    case PageImages::Fill::more:
+      return IdleWork::Step::more;
+    case PageImages::Fill::done:
+      textures_.emplace(file, pageEntry(file, making_->texture, making_->size));
+      making_.reset();
+      return IdleWork::Step::done;
+    case PageImages::Fill::failed:
+      break;
+  }
+  dropMaking();
   get(file);
   return IdleWork::Step::done;
+}
+
+void ImageTextures::dropMaking() {
+  if (making_ && making_->texture) SDL_DestroyTexture(making_->texture);
+  making_.reset();
 }
 
 void ImageTextures::keepOnly(const std::set<std::string>& shown) {
@@ -129,6 +157,7 @@ void ImageTextures::keepOnly(const std::set<std::string>& shown) {
   }
   // Also frees what dropped decodes made once they are done.
   decoder_->keepOnly(decoding);
+  if (making_ && !live.contains(making_->file)) dropMaking();
   std::erase_if(textures_, [&live](const auto& entry) {
     if (live.contains(entry.first)) return false;
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
@@ -138,6 +167,7 @@ void ImageTextures::keepOnly(const std::set<std::string>& shown) {
 }
 
 void ImageTextures::clear() {
+  dropMaking();
   for (const auto& [file, entry] : textures_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -153,6 +183,13 @@ int ImageTextures::maxSide() const {
     if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
   }
   return side;
+}
+
+ImageTextures::Entry ImageTextures::pageEntry(const std::string& file, SDL_Texture* texture,
+                                              PixelSize size) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const bool jpeg = std::filesystem::path(file).extension() == ".jpg";
+  return {texture, size, size, false, jpeg};
 }
 
 ImageDecoder::Decoded ImageTextures::decodeUsable(const std::filesystem::path& path) {
@@ -179,14 +216,25 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
     // At the file's own size: the renderer samples it down, and the page's files are cut to
     // the screens they are for.
     PixelSize size;
-    SDL_Texture* texture = page_->texture(renderer_, file, size);
+    SDL_Texture* texture = nullptr;
+    if (making_ && making_->file == file) {  // drawn before it was made ahead: the rest now
+      PageImages::Fill filled = PageImages::Fill::more;
+      while (filled == PageImages::Fill::more) {
+        filled = page_->fill(making_->texture, file, making_->part++);
+      }
+      if (filled == PageImages::Fill::done) {
+        texture = std::exchange(making_->texture, nullptr);
+        size = making_->size;
+      }
+      dropMaking();
+    } else {
+      texture = page_->texture(renderer_, file, size);
+    }
     if (!texture) {
       if (reported_.insert(file).second) std::cerr << "cannot load image " << file << '\n';
       return {};
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const bool jpeg = std::filesystem::path(file).extension() == ".jpg";
-    return {texture, size, size, false, jpeg};
+    return pageEntry(file, texture, size);
   }
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
   const ImageTarget target{pixels, cover};

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -77,8 +78,9 @@ class ImageTextures {
   // The file has no transparent pixels (a JPEG): drawn fully opaque it needs no blending.
   bool opaque(const std::string& file) const;
   // In a page: makes the texture of `file` before a frame shows it, once the browser has
-  // decoded it, and keeps it until a frame has had it on the stage. Elsewhere there is nothing
-  // to do ahead. Waiting: not decoded yet (the page wakes the game when it is).
+  // decoded it, a part a call (more: call again), and keeps it until a frame has had it on
+  // the stage. Elsewhere there is nothing to do ahead. Waiting: not decoded yet (the page
+  // wakes the game when it is).
   IdleWork::Step makeAhead(const std::string& file);
   // Frees the textures of files not in `shown` (no object on the stage shows them any more;
   // in a page, but for the last few to leave it).
@@ -97,7 +99,18 @@ class ImageTextures {
     bool opaque = false;
   };
 
+  // A texture the page is filling part by part, ahead of its first draw.
+  struct Making {
+    std::string file;
+    SDL_Texture* texture = nullptr;
+    PixelSize size;
+    int part = 0;
+  };
+
   Entry load(const std::string& file, PixelSize pixels, bool linear, bool cover);
+  // In a page: the entry of a texture made from the browser's decode.
+  static Entry pageEntry(const std::string& file, SDL_Texture* texture, PixelSize size);
+  void dropMaking();
   // The decoded file (perhaps reduced already), or no surface after reporting why it cannot
   // be drawn.
   ImageDecoder::Decoded decodeUsable(const std::filesystem::path& path);
@@ -117,6 +130,7 @@ class ImageTextures {
   std::set<std::string> live_;
   std::vector<std::string> recent_;
   std::set<std::string> ahead_;  // made ahead, not on the stage yet
+  std::optional<Making> making_;
   bool waitForDecodes_ = true;
   bool missed_ = false;
 };

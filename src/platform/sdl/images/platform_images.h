@@ -28,6 +28,12 @@ class PageImages {
   // caller owns the texture.
   virtual SDL_Texture* texture(SDL_Renderer* renderer, const std::string& file,
                                PixelSize& size) = 0;
+  // The same made a part at a time, so that no one call holds the page long: the texture
+  // with no pixels yet, then fill() for part 0, 1, ... until it says the whole is in.
+  enum class Fill { more, done, failed };
+  virtual SDL_Texture* emptyTexture(SDL_Renderer* renderer, const std::string& file,
+                                    PixelSize& size) = 0;
+  virtual Fill fill(SDL_Texture* texture, const std::string& file, int part) = 0;
   // Lets go of what is held for requested files not in `live`.
   virtual void keepOnly(const std::set<std::string>& live) = 0;
 };

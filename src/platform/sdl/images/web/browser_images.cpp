@@ -18,17 +18,19 @@ EM_JS(int, requestImage, (const char* file), {
 });
 
 EM_JS(int, imageSide, (const char* file, int height), {
-  var bitmap = AssetLoader.bitmap(UTF8ToString(file));
-  return bitmap ? (height ? bitmap.height : bitmap.width) : 0;
+  var picture = AssetLoader.bitmap(UTF8ToString(file));
+  return picture ? (height ? picture.height : picture.width) : 0;
 });
 
-// Into the texture bound now, straight alpha as the renderer blends.
-EM_JS(int, uploadImage, (const char* file), {
-  var source = AssetLoader.bitmap(UTF8ToString(file));
-  if (!source) return 0;
+// Band `band` of the file into the texture bound now, straight alpha as the renderer blends:
+// 1 with more to come, 2 for the last, 0 when there is no such band.
+EM_JS(int, uploadBand, (const char* file, int band), {
+  var picture = AssetLoader.bitmap(UTF8ToString(file));
+  if (!picture || band < 0 || band >= picture.bands.length) return 0;
   GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-  GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, source);
-  return 1;
+  GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, band * picture.rows, GLctx.RGBA,
+                      GLctx.UNSIGNED_BYTE, picture.bands[band]);
+  return band + 1 < picture.bands.length ? 1 : 2;
 });
 
 EM_JS(void, releaseImage, (const char* file), {
@@ -48,25 +50,31 @@ BrowserImages::State BrowserImages::request(const std::string& file) {
   return state == 1 ? State::ready : state == 2 ? State::failed : State::decoding;
 }
 
-SDL_Texture* BrowserImages::texture(SDL_Renderer* renderer, const std::string& file,
-                                    PixelSize& size) {
+SDL_Texture* BrowserImages::emptyTexture(SDL_Renderer* renderer, const std::string& file,
+                                         PixelSize& size) {
   size = {imageSide(file.c_str(), 0), imageSide(file.c_str(), 1)};
   if (size.width <= 0 || size.height <= 0) return nullptr;
   // RGBA bytes in memory order: what the browser uploads.
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_TEXTUREACCESS_STATIC, size.width, size.height);
-  if (!texture) return nullptr;
-  if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  const int uploaded = uploadImage(file.c_str());
+  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, size.width,
+                           size.height);
+}
+
+PageImages::Fill BrowserImages::fill(SDL_Texture* texture, const std::string& file, int part) {
+  if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return Fill::failed;
+  const int uploaded = uploadBand(file.c_str(), part);
   SDL_GL_UnbindTexture(texture);
-  if (!uploaded) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  return texture;
+  return uploaded == 0 ? Fill::failed : uploaded == 1 ? Fill::more : Fill::done;
+}
+
+SDL_Texture* BrowserImages::texture(SDL_Renderer* renderer, const std::string& file,
+                                    PixelSize& size) {
+  SDL_Texture* texture = emptyTexture(renderer, file, size);
+  if (!texture) return nullptr;
+  Fill filled = Fill::more;
+  for (int part = 0; filled == Fill::more; ++part) filled = fill(texture, file, part);
+  if (filled == Fill::done) return texture;
+  SDL_DestroyTexture(texture);
+  return nullptr;
 }
 
 void BrowserImages::keepOnly(const std::set<std::string>& live) {

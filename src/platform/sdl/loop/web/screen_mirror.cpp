@@ -28,9 +28,11 @@ void ScreenMirror::publish() {
                                   std::lround(t.bounds.width), std::lround(t.bounds.height)};
     shown["targets"].push_back({{"name", t.name}, {"box", box}});
   }
-  // A tap asked for and not made (its target went) must not hang the page's wait.
+  // A tap tried and not made (its target went) must not hang the page's wait; one not tried
+  // yet (the loop takes no input for now) waits while the screen stays.
   std::string text = shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text == last_ && !tap_) return;
+  if (text == last_ && !tried_) return;
+  tried_ = false;
   tap_.reset();
   last_ = std::move(text);
   shown_ = std::move(summary);
@@ -51,6 +53,7 @@ void ScreenMirror::requestTap(int summary, int index) {
 
 void ScreenMirror::tapRequested() {
   if (!tap_) return;
+  tried_ = true;
   const TouchTarget& target = shown_.targets[static_cast<std::size_t>(*tap_)];
   if (!reaches(engine_.stage, target)) return;
   engine_.touches.press(target.centre);

@@ -22,7 +22,7 @@ class ScreenMirror {
   // After a frame step: tells the page when anything it mirrors changed.
   void publish();
   // From the page: a tap on target `index` of the summary numbered `summary`, made at the
-  // start of the next frame step; a summary since replaced is ignored.
+  // start of the next frame step that takes input; a summary since replaced is ignored.
   void requestTap(int summary, int index);
   // Before a frame step: the tap asked for, if its target still takes it.
   void tapRequested();
@@ -36,6 +36,7 @@ class ScreenMirror {
   std::string last_;
   int number_ = 0;
   std::optional<int> tap_;
+  bool tried_ = false;  // tapRequested() took tap_ since the last publish
 };
 
 }  // namespace platform::sdl
