@@ -131,23 +131,10 @@ var AssetLoader = (function () {
     return {scale: scale, scripted: true, missing: true, filesRead: new Promise(function () {}),
             decodes: {}};
   }
-  // The canvas's WebGL context, made while the code is on its way rather than in the game's
-  // first task (one of the page's longest calls), with the attributes SDL's renderer asks for
-  // (no alpha, a depth buffer, no stencil, no multisampling); the game takes it as its own.
-  // A scripted run draws in memory.
-  function makeContext() {
-    if (script !== null) return;
-    try {
-      Module.preinitializedWebGLContext = Module.canvas.getContext('webgl', {
-        alpha: false, depth: true, stencil: false, antialias: false});
-    } catch (e) {}  // the game then says it has no renderer
-  }
-
   var code = kind('wasm');
   var start = readStartFiles(code);
   startCode(code, start.progress);
   startScript(kind('js'));
-  launch.firstIn.then(function () { setTimeout(makeContext, 0); });
   return imagesApi(start.read);
 
   // Images by the game's file name ("env1.jpg"): the entry of this scale, and once decoded
