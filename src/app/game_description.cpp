@@ -21,6 +21,8 @@ platform::GameDescription gameDescription() {
       .reservedChannels = 17,
       // The title's images (src/scenes/start_scene.cpp), bottom first.
       .firstImages = {"startPage.png", "title.png", "tavin5.jpg", "start.png", "review-button.png"},
+      // Its full-screen pictures.
+      .coveringFirstImages = {"startPage.png", "title.png", "tavin5.jpg"},
       // Question 1's (src/scenes/question_scene.cpp, hint_control.cpp); its photo is the folder's.
       .nextImages = {"env1.jpg", "template.png", "hints.png"},
   };

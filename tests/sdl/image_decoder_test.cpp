@@ -21,6 +21,7 @@
 namespace {
 
 using platform::sdl::ImageDecoder;
+using platform::sdl::ImageTarget;
 using namespace std::chrono_literals;
 
 const std::filesystem::path kImages = std::filesystem::path(TAVIN_FIXTURE_DIR) / "render";
@@ -218,6 +219,94 @@ TEST(ImageDecoder, DestroyedWithDecodesInFlightItFreesWhatNobodyTook) {
   EXPECT_GE(decodes.made(), 1);
   EXPECT_LT(decodes.made(), 12) << "queued decodes were started while stopping";
   EXPECT_EQ(decodes.releasedByTheDecoder(), decodes.made());
+}
+
+// The pixels of `surface`, row by row (a pitch may pad them).
+std::string pixelsOf(const SDL_Surface* surface) {
+  std::string bytes;
+  const int row = surface->w * surface->format->BytesPerPixel;
+  for (int y = 0; y < surface->h; ++y) {
+    bytes.append(static_cast<const char*>(surface->pixels) + y * surface->pitch, row);
+  }
+  return bytes;
+}
+
+// However the size a file is drawn at reaches its decode (with the start, while it is still
+// queued, once it is done, or in place of another), the taker gets it reduced for that size,
+// pixel for pixel what reducing it on the taking thread gives; a decode left only to be
+// reduced counts as finished, so that a live frame does not wait a frame for it.
+TEST(ImageDecoder, AReductionAheadIsTheOneTheTakerWouldMake) {
+  enum class Given { withTheStart, whileQueued, onceDecoded, inPlaceOfAnother };
+  const std::pair<Given, const char*> ways[] = {{Given::withTheStart, "with the start"},
+                                                {Given::whileQueued, "while queued"},
+                                                {Given::onceDecoded, "once decoded"},
+                                                {Given::inPlaceOfAnother, "in place of another"}};
+  const std::filesystem::path files[] = {kImages / "square.png",  // opaque: kept without alpha
+                                         std::filesystem::path(TAVIN_ASSET_DIR) / "start.png"};
+  const ImageTarget targets[] = {{{40, 20}, true}, {{30, 50}, false}};
+  for (const auto& [given, label] : ways) {
+    for (const std::filesystem::path& file : files) {
+      for (const ImageTarget& target : targets) {
+        SCOPED_TRACE(std::string(label) + ", " + file.filename().string() + ", " +
+                     std::to_string(target.pixels.width) + " x " +
+                     std::to_string(target.pixels.height) + (target.cover ? " covered" : ""));
+        GatedDecodes gates;
+        {
+          ImageDecoder decoder([&gates](const std::filesystem::path& path) {
+            return path.stem().string().starts_with("gate") ? gates.decodeFile()(path)
+                                                            : platform::sdl::decodeImageFile(path);
+          });
+          const auto waitUntilFinished = [&] {
+            for (int i = 0; i < 5000 && !decoder.finished(file); ++i)
+              std::this_thread::sleep_for(1ms);
+            ASSERT_TRUE(decoder.finished(file));
+          };
+          if (given == Given::whileQueued) {
+            // Every worker held on a decode of its own, so that this one waits in the queue.
+            const int workers = static_cast<int>(std::min(4u, std::thread::hardware_concurrency()));
+            for (int i = 0; i < 4; ++i) decoder.start(kImages / ("gate" + std::to_string(i)));
+            gates.waitUntilEntered(std::max(1, workers));
+          }
+          if (given == Given::withTheStart) {
+            decoder.start(file, target);
+          } else if (given == Given::inPlaceOfAnother) {
+            decoder.start(file, ImageTarget{{20, 20}, false});
+            waitUntilFinished();
+            decoder.start(file, target);
+          } else {
+            decoder.start(file);
+            if (given == Given::onceDecoded) waitUntilFinished();
+            decoder.start(file, target);
+            if (given == Given::onceDecoded) {
+              EXPECT_TRUE(decoder.finished(file)) << "only the reduction is left";
+            }
+            gates.open();
+          }
+          const ImageDecoder::Decoded got = decoder.take(file);
+          gates.open();
+          ASSERT_NE(got.surface, nullptr) << got.error;
+
+          SDL_Surface* decoded = platform::sdl::decodeImageFile(file).surface;
+          ASSERT_NE(decoded, nullptr);
+          const platform::PixelSize fileSize{decoded->w, decoded->h};
+          SDL_Surface* expected = platform::sdl::reducedFor(decoded, target);
+          ASSERT_NE(expected, nullptr);
+          ASSERT_TRUE(got.reducedFor.has_value());
+          EXPECT_TRUE(*got.reducedFor == target);
+          EXPECT_EQ(got.reducedFrom.width, fileSize.width);
+          EXPECT_EQ(got.reducedFrom.height, fileSize.height);
+          EXPECT_EQ(got.surface->w, expected->w);
+          EXPECT_EQ(got.surface->h, expected->h);
+          EXPECT_EQ(got.surface->format->format, expected->format->format);
+          EXPECT_TRUE(pixelsOf(got.surface) == pixelsOf(expected)) << "other pixels";
+          SDL_FreeSurface(expected);
+          SDL_FreeSurface(decoded);
+          SDL_FreeSurface(got.surface);
+        }
+        gates.releasedByTheDecoder();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -261,4 +261,35 @@ TEST(ImageTexturesCover, ASmallerCopyKeepsTheFilesProportionsWhenItCovers) {
   }
 }
 
+// A file reduced ahead for the size a frame was to draw it at serves that draw; drawn otherwise
+// (another size, stretched rather than covering, without linear sampling) it is loaded again
+// for the draw, as a file not prepared would be.
+TEST(ImageTexturesAhead, AFileReducedForOneDrawIsDrawnAtTheSizeOfAnother) {
+  const platform::sdl::SdlWindow window{{"ahead test", {200, 200}, false, true}};
+  const platform::sdl::ImageTarget prepared{{400, 1000}, true};
+  struct Case {
+    const char* label;
+    platform::PixelSize pixels;
+    bool linear, cover;
+    Pixels expected;
+  } cases[] = {
+      {"as prepared", {400, 1000}, true, true, {563, 1000}},
+      {"larger", {700, 700}, true, true, {700, 1246}},
+      {"stretched", {400, 1000}, true, false, {400, 1000}},
+      {"not sampled linearly", {400, 1000}, false, true, {800, 1423}},
+      {"at its own size", {0, 0}, true, true, {800, 1423}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::sdl::ImageTextures textures(window.renderer(), kAssets, false);
+    textures.prepare({"env1.jpg"}, {{"env1.jpg", prepared}});
+    const Pixels got = sizeOf(textures.get("env1.jpg", c.pixels, c.linear, c.cover));
+    EXPECT_EQ(got.width, c.expected.width);
+    EXPECT_EQ(got.height, c.expected.height);
+    EXPECT_EQ(textures.fileSize("env1.jpg").width, 800);
+    EXPECT_EQ(textures.fileSize("env1.jpg").height, 1423);
+    EXPECT_TRUE(textures.opaque("env1.jpg"));
+  }
+}
+
 }  // namespace

@@ -91,6 +91,7 @@ class RuntimeTest : public testing::Test {
                                         .fonts = {},
                                         .reservedChannels = 4,
                                         .firstImages = {},
+                                        .coveringFirstImages = {},
                                         .nextImages = {}};
   std::function<void(platform::Engine&, platform::Services&)> onStart;
   std::function<void()> onStop;

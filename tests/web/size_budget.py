@@ -12,10 +12,10 @@ import sys
 MB = 1_000_000
 # (scale, phases, budget): the title's first frame, then a whole game.
 BUDGETS = [
-    ("1x", ("title",), 1.2 * MB),
-    ("2x", ("title",), 1.2 * MB),
-    ("1x", ("title", "game"), 1.2 * MB),
-    ("2x", ("title", "game"), 2.5 * MB),
+    ("1x", ("title",), 0.55 * MB),
+    ("2x", ("title",), 0.55 * MB),
+    ("1x", ("title", "game"), 1.1 * MB),
+    ("2x", ("title", "game"), 1.1 * MB),
 ]
 
 
@@ -35,9 +35,10 @@ def problems(build):
             found.append(f"{f['url']}: not the {f['bytes']} bytes the manifest says")
         elif os.path.getsize(path + ".br") != f["brotli"]:
             found.append(f"{f['url']}.br: not the {f['brotli']} bytes the manifest says")
-    # The page and its first script (the manifest and the loader).
+    # The page, its style, the launch screen's script, its first script (the manifest and the
+    # loader) and the mirror's.
     page = sum(os.path.getsize(os.path.join(build, name + ".br"))
-               for name in ("index.html", manifest["page"]))
+               for name in ("index.html", "app.css", "launch.js", manifest["page"], "app.js"))
     for scale in ("1x", "2x"):
         if not any(f["kind"] == "image" for f in fetched(files, scale, ("title",))):
             found.append(f"no title image at {scale}")
@@ -45,7 +46,7 @@ def problems(build):
         chosen = fetched(files, scale, phases)
         total = page + sum(f["brotli"] for f in chosen)
         what = f"{scale} {'+'.join(phases)}"
-        print(f"{what}: {total / MB:.3f} MB of {budget / MB:.1f} MB ({len(chosen) + 2} files)")
+        print(f"{what}: {total / MB:.3f} MB of {budget / MB:.2f} MB ({len(chosen) + 5} files)")
         if total > budget:
             biggest = sorted(chosen, key=lambda f: -f["brotli"])[:3]
             found.append(f"{what}: {total} bytes, over {budget:.0f}; biggest "

@@ -25,6 +25,9 @@ struct GameDescription {
   int reservedChannels = 0;  // sound channels kept for numbered plays, below the free pool
   // The image files the first screen shows: decoded on worker threads while the window opens.
   std::vector<std::string> firstImages;
+  // Those of them the first screen draws over the whole content area, covering it: reduced
+  // for the window's size as they are decoded, before that screen exists.
+  std::vector<std::string> coveringFirstImages;
   // The image files the screen after the first shows: in a page, decoded and made into
   // textures while the first screen shows, so that going on uploads none of them.
   std::vector<std::string> nextImages;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -64,11 +65,12 @@ ImageDecoder::ImageDecoder(DecodeFile decode) : decode_(std::move(decode)) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   // SDL shares one description of each pixel format among all surfaces, made by whichever
   // thread first needs it, under a lock of its own that a thread sanitizer cannot see. Those
-  // the decoders use are made here, before any worker, and held while the workers live.
+  // the decoders and reductions use are made here, before any worker, and held while the workers
+  // live.
   const unsigned workers = imageDecodeWorkers();
   if (workers > 0) {
-    for (const Uint32 format :
-         {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGBA32,
+                                SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
       if (SDL_PixelFormat* held = SDL_AllocFormat(format)) formats_.push_back(held);
     }
   }
@@ -85,17 +87,46 @@ ImageDecoder::~ImageDecoder() {
   // A worker waiting for room that only the images nobody took would give back stops.
   budget_.close();
   for (std::thread& worker : workers_) worker.join();
+  for (Job& job : jobs_) discard(job);
   jobs_.clear();  // never started: their futures now hold a broken promise
-  for (auto& [path, result] : pending_) dropped_.push_back(std::move(result));
+  for (auto& [path, pending] : pending_) dropped_.push_back(std::move(pending.result));
   freeDropped(true);
   for (SDL_PixelFormat* format : formats_) SDL_FreeFormat(format);
 }
 
-void ImageDecoder::start(const std::filesystem::path& path) {
+void ImageDecoder::start(const std::filesystem::path& path, std::optional<ImageTarget> target) {
   freeDropped(false);
-  if (pending_.contains(path)) return;
-  Job job{path, {}};
-  pending_.emplace(path, job.result.get_future());
+  const auto found = pending_.find(path);
+  if (found != pending_.end()) {
+    Pending& pending = found->second;
+    if (!target || pending.target == target) return;
+    if (pending.target) {
+      // Reduced for another size: nothing of it serves this one.
+      drop(found);
+    } else {
+      {
+        const std::lock_guard lock(mutex_);
+        const auto queued = queuedJob(jobs_, path);
+        if (queued != jobs_.end()) {
+          queued->target = pending.target = target;
+          return;
+        }
+      }
+      // A decode still running is reduced by the taker, as without a target.
+      if (pending.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      Job job{path, {}, target, true, resultOf(pending.result)};
+      pending = {job.result.get_future(), target, true};
+      {
+        // Ahead of the decodes queued: it is short, and wanted by the next frame.
+        const std::lock_guard lock(mutex_);
+        jobs_.push_front(std::move(job));
+      }
+      wake_.notify_one();
+      return;
+    }
+  }
+  Job job{path, {}, target};
+  pending_.emplace(path, Pending{job.result.get_future(), target});
   {
     const std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -114,7 +145,7 @@ void ImageDecoder::work() {
       jobs_.pop_front();
     }
     try {
-      job.result.set_value(decode_(job.path));
+      job.result.set_value(run(job));
     } catch (...) {
       job.result.set_exception(std::current_exception());
     }
@@ -124,9 +155,36 @@ void ImageDecoder::work() {
   SDL_TLSCleanup();
 }
 
-ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path) {
+ImageDecoder::Decoded ImageDecoder::run(Job& job) {
+  Decoded decoded = job.decodedAlready ? std::exchange(job.decoded, {}) : decode_(job.path);
+  if (job.target && decoded.surface) reduce(decoded, *job.target);
+  return decoded;
+}
+
+void ImageDecoder::reduce(Decoded& decoded, ImageTarget target) {
+  const PixelSize file{decoded.surface->w, decoded.surface->h};
+  SDL_Surface* smaller = reducedFor(decoded.surface, target);
+  if (!smaller) return;
+  SDL_FreeSurface(decoded.surface);
+  decoded.surface = smaller;
+  decoded.reducedFor = target;
+  decoded.reducedFrom = file;
+  if (decoded.held > 0) {
+    const long long held = static_cast<long long>(smaller->pitch) * smaller->h;
+    budget_.release(decoded.held - held);
+    decoded.held = held;
+  }
+}
+
+void ImageDecoder::discard(Job& job) {
+  if (!job.decodedAlready) return;
+  if (SDL_Surface* surface = handOver(job.decoded)) SDL_FreeSurface(surface);
+  job.decoded = {};
+}
+
+ImageDecoder::Decoded ImageDecoder::runHere(Job& job) {
   try {
-    Decoded decoded = decode_(path);
+    Decoded decoded = run(job);
     decoded.surface = handOver(decoded);
     return decoded;
   } catch (...) {
@@ -137,22 +195,27 @@ ImageDecoder::Decoded ImageDecoder::decodeHere(const std::filesystem::path& path
 ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
   freeDropped(false);
   const auto found = pending_.find(path);
-  if (found == pending_.end()) return decodeHere(path);
+  if (found == pending_.end()) {
+    Job job{path, {}};
+    return runHere(job);
+  }
   {
-    // Still queued behind the others: decoding it here is sooner than waiting for a worker.
-    const std::lock_guard lock(mutex_);
+    // Still queued behind the others: running it here is sooner than waiting for a worker.
+    std::unique_lock lock(mutex_);
     const auto queued = queuedJob(jobs_, path);
     if (queued != jobs_.end()) {
+      Job job = std::move(*queued);
       jobs_.erase(queued);
+      lock.unlock();
       pending_.erase(found);
-      return decodeHere(path);
+      return runHere(job);
     }
   }
   // A scripted run's frame waits here, for a decode that may itself wait for room that only
   // this thread gives back: with nothing running, one more is let in until it is this one.
-  while (found->second.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+  while (found->second.result.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
     budget_.admitOne();
-  Decoded decoded = resultOf(found->second);
+  Decoded decoded = resultOf(found->second.result);
   pending_.erase(found);
   decoded.surface = handOver(decoded);
   return decoded;
@@ -160,8 +223,8 @@ ImageDecoder::Decoded ImageDecoder::take(const std::filesystem::path& path) {
 
 bool ImageDecoder::finished(const std::filesystem::path& path) const {
   const auto found = pending_.find(path);
-  return found == pending_.end() ||
-         found->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return found == pending_.end() || found->second.decoded ||
+         found->second.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 SDL_Surface* ImageDecoder::handOver(Decoded& decoded) {
@@ -172,21 +235,25 @@ SDL_Surface* ImageDecoder::handOver(Decoded& decoded) {
 
 void ImageDecoder::keepOnly(const std::set<std::filesystem::path>& keep) {
   for (auto it = pending_.begin(); it != pending_.end();) {
-    if (keep.contains(it->first)) {
-      ++it;
-      continue;
-    }
-    bool queued = false;
-    {
-      const std::lock_guard lock(mutex_);
-      const auto job = queuedJob(jobs_, it->first);
-      queued = job != jobs_.end();
-      if (queued) jobs_.erase(job);
-    }
-    if (!queued) dropped_.push_back(std::move(it->second));
-    it = pending_.erase(it);
+    it = keep.contains(it->first) ? std::next(it) : drop(it);
   }
   freeDropped(false);
+}
+
+std::map<std::filesystem::path, ImageDecoder::Pending>::iterator ImageDecoder::drop(
+    std::map<std::filesystem::path, Pending>::iterator pending) {
+  bool queued = false;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto job = queuedJob(jobs_, pending->first);
+    queued = job != jobs_.end();
+    if (queued) {
+      discard(*job);
+      jobs_.erase(job);
+    }
+  }
+  if (!queued) dropped_.push_back(std::move(pending->second.result));
+  return pending_.erase(pending);
 }
 
 void ImageDecoder::freeDropped(bool wait) {

@@ -7,6 +7,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -42,14 +43,18 @@ class ImageDecoder {
   ImageDecoder(const ImageDecoder&) = delete;
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
-  // Starts decoding `path` unless it is under way already.
-  void start(const std::filesystem::path& path);
+  // Starts decoding `path` unless it is under way already. With a target the image is also
+  // reduced for it off this thread (see DecodedImage::reducedFor), so that the taker has only
+  // the texture to make: a decode without one, queued or done, is given it (one done is
+  // reduced by the next free worker), a decode for another target is started again.
+  void start(const std::filesystem::path& path, std::optional<ImageTarget> target = std::nullopt);
   bool started(const std::filesystem::path& path) const { return pending_.contains(path); }
   // Nothing started is waiting to be taken.
   bool empty() const { return pending_.empty(); }
   // Workers decode ahead (with none, every file is decoded as it is taken).
   bool decodesAhead() const { return !workers_.empty(); }
-  // take(path) would not wait: never started, or its decode is done.
+  // take(path) would not wait for a decode: never started, or its decode is done (a reduction
+  // still to run is short: take waits for it, or runs it itself while it is queued).
   bool finished(const std::filesystem::path& path) const;
   // A decode waits for room in the budget that only taking the images made can give.
   bool stalled() const { return budget_.stalled(); }
@@ -63,12 +68,30 @@ class ImageDecoder {
   struct Job {
     std::filesystem::path path;
     std::promise<Decoded> result;
+    std::optional<ImageTarget> target = std::nullopt;
+    bool decodedAlready = false;  // `decoded` holds the file: only the reduction is left
+    Decoded decoded = {};
   };
 
  private:
+  struct Pending {
+    std::future<Decoded> result;
+    std::optional<ImageTarget> target = std::nullopt;
+    bool decoded = false;  // only the reduction is left
+  };
+
   void work();
-  // Never throws: what the decode threw becomes the error.
-  Decoded decodeHere(const std::filesystem::path& path);
+  // The job's decode (unless done already) and reduction; throws what the decode threw.
+  Decoded run(Job& job);
+  // Reduces `decoded` for `target`, its budget's share shrinking with it.
+  void reduce(Decoded& decoded, ImageTarget target);
+  // Frees what a job that will never run holds.
+  void discard(Job& job);
+  // Runs the job here; never throws: what the decode threw becomes the error.
+  Decoded runHere(Job& job);
+  // Drops the pending decode (queued: at once; running: freed once it is done).
+  std::map<std::filesystem::path, Pending>::iterator drop(
+      std::map<std::filesystem::path, Pending>::iterator pending);
   // Frees the images of dropped decodes that have finished; with `wait`, of all of them.
   void freeDropped(bool wait);
 
@@ -77,7 +100,7 @@ class ImageDecoder {
 
   DecodeBudget budget_;
   DecodeFile decode_;
-  std::map<std::filesystem::path, std::future<Decoded>> pending_;
+  std::map<std::filesystem::path, Pending> pending_;
   std::vector<std::future<Decoded>> dropped_;
   std::mutex mutex_;
   std::condition_variable wake_;

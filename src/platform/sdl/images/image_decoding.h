@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "platform/files/image_size.h"
+#include "platform/sdl/images/image_reduction.h"
 
 struct SDL_Surface;
 
@@ -83,6 +85,10 @@ struct DecodedImage {
   SDL_Surface* surface = nullptr;  // null when the file could not be decoded; the caller's
   std::string error;
   long long held = 0;  // the surface's bytes still counted in the budget it was decoded under
+  // Set when the surface is the file already reduced for this target (the file's own size in
+  // reducedFrom); unset, it is the file as decoded.
+  std::optional<ImageTarget> reducedFor = std::nullopt;
+  PixelSize reducedFrom = {};
 };
 
 // A PNG or JPEG image, by its signature whatever its name; any other format is refused, as

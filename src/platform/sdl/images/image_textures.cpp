@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "platform/sdl/images/platform_images.h"
@@ -15,40 +15,6 @@ namespace {
 
 // In a page, how many files that left the stage keep their textures.
 constexpr std::size_t kKeptOffStage = 5;
-
-// `image` scaled down to `pixels` (bilinear, as the renderer would sample it), or null when
-// it is not at least a tenth larger than that both ways. `image` may be replaced on the way
-// by its copy in the stretch's pixel format. An opaque image keeps no alpha channel: drawn
-// faded, a software renderer then blends it by one opacity rather than pixel by pixel.
-SDL_Surface* reducedTo(SDL_Surface*& image, PixelSize pixels, bool opaque) {
-  if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
-  if (image->w * 10 < pixels.width * 11 || image->h * 10 < pixels.height * 11) return nullptr;
-  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, format);
-  if (!target) return nullptr;
-  if (image->format->format != format) {
-    // The stretch wants both in one format; the file's own pixels go at once, to keep the
-    // peak down.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, format, 0);
-    if (!converted) {
-      SDL_FreeSurface(target);
-      return nullptr;
-    }
-    SDL_FreeSurface(image);
-    image = converted;
-  }
-  if (SDL_SoftStretchLinear(image, nullptr, target, nullptr) == 0) return target;
-  SDL_FreeSurface(target);
-  return nullptr;
-}
-
-// `file` scaled uniformly, by the least factor at which it covers `pixels`.
-PixelSize coverOf(PixelSize file, PixelSize pixels) {
-  const double scale = std::max(static_cast<double>(pixels.width) / file.width,
-                                static_cast<double>(pixels.height) / file.height);
-  return {static_cast<int>(std::ceil(file.width * scale)),
-          static_cast<int>(std::ceil(file.height * scale))};
-}
 
 }  // namespace
 
@@ -70,17 +36,20 @@ ImageTextures::~ImageTextures() {
   clear();
 }
 
-void ImageTextures::prepare(const std::set<std::string>& files) {
+void ImageTextures::prepare(const std::set<std::string>& files, const Targets& targets) {
   if (page_) {
     ready(files);
     return;
   }
   for (const std::string& file : files) {
-    if (!textures_.contains(file)) decoder_->start(imageFilePath(assetDir_, file, hiRes_));
+    if (textures_.contains(file)) continue;
+    const auto target = targets.find(file);
+    decoder_->start(imageFilePath(assetDir_, file, hiRes_),
+                    target == targets.end() ? std::nullopt : std::optional(target->second));
   }
 }
 
-bool ImageTextures::ready(const std::set<std::string>& files) {
+bool ImageTextures::ready(const std::set<std::string>& files, const Targets& targets) {
   bool all = true;
   if (page_) {
     // Each is asked for, so that a screen's files decode side by side.
@@ -90,7 +59,7 @@ bool ImageTextures::ready(const std::set<std::string>& files) {
     return all;
   }
   if (!decoder_->decodesAhead()) return true;
-  prepare(files);
+  prepare(files, targets);
   for (const std::string& file : files) {
     if (!textures_.contains(file) && !decoder_->finished(imageFilePath(assetDir_, file, hiRes_)))
       all = false;
@@ -223,20 +192,22 @@ ImageTextures::Entry ImageTextures::pageEntry(const std::string& file, SDL_Textu
   return {texture, size, size, false, jpeg};
 }
 
-SDL_Surface* ImageTextures::decodeUsable(const std::filesystem::path& path) {
+ImageDecoder::Decoded ImageTextures::decodeUsable(const std::filesystem::path& path) {
   ImageDecoder::Decoded decoded = decoder_->take(path);
   std::string problem = decoded.error;
   if (decoded.surface) {
     const int limit = maxSide();
-    if (decoded.surface->w <= limit && decoded.surface->h <= limit) return decoded.surface;
-    problem = std::to_string(decoded.surface->w) + " x " + std::to_string(decoded.surface->h) +
+    const PixelSize file = decoded.reducedFor ? decoded.reducedFrom
+                                              : PixelSize{decoded.surface->w, decoded.surface->h};
+    if (file.width <= limit && file.height <= limit) return decoded;
+    problem = std::to_string(file.width) + " x " + std::to_string(file.height) +
               " pixels, more than the " + std::to_string(limit) + " a side that can be drawn";
     SDL_FreeSurface(decoded.surface);
   }
   if (reported_.insert(path.string()).second) {
     std::cerr << "cannot load image " << path.string() << ": " << problem << '\n';
   }
-  return nullptr;
+  return {};
 }
 
 ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixels, bool linear,
@@ -266,18 +237,22 @@ ImageTextures::Entry ImageTextures::load(const std::string& file, PixelSize pixe
     return pageEntry(file, texture, size);
   }
   const std::filesystem::path path = imageFilePath(assetDir_, file, hiRes_);
-  ImageDecoder::Decoded decoded{decodeUsable(path), {}};
+  const ImageTarget target{pixels, cover};
+  ImageDecoder::Decoded decoded = decodeUsable(path);
+  if (decoded.reducedFor && !(linear && *decoded.reducedFor == target)) {
+    // Reduced ahead for a draw at another size: the file is decoded again for this one.
+    SDL_FreeSurface(decoded.surface);
+    decoded = decodeUsable(path);
+  }
   // A double-resolution file that cannot be used gives way to the plain one.
-  if (!decoded.surface && path != assetDir_ / file)
-    decoded.surface = decodeUsable(assetDir_ / file);
+  if (!decoded.surface && path != assetDir_ / file) decoded = decodeUsable(assetDir_ / file);
   if (!decoded.surface) return {};
-  const PixelSize fileSize{decoded.surface->w, decoded.surface->h};
-  if (cover && pixels.width > 0 && pixels.height > 0) pixels = coverOf(fileSize, pixels);
-  bool reduced = false;
-  const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(decoded.surface->format->format) &&
-                      decoded.surface->format->palette == nullptr;
-  if (linear) {
-    if (SDL_Surface* smaller = reducedTo(decoded.surface, pixels, opaque)) {
+  bool reduced = decoded.reducedFor.has_value();
+  const PixelSize fileSize =
+      reduced ? decoded.reducedFrom : PixelSize{decoded.surface->w, decoded.surface->h};
+  const bool opaque = opaqueImage(decoded.surface);
+  if (linear && !reduced) {
+    if (SDL_Surface* smaller = reducedFor(decoded.surface, target)) {
       SDL_FreeSurface(decoded.surface);
       decoded.surface = smaller;
       reduced = true;

@@ -54,12 +54,15 @@ class ImageTextures {
   ImageTextures(const ImageTextures&) = delete;
   ImageTextures& operator=(const ImageTextures&) = delete;
 
-  // Starts decoding, side by side, the files about to be drawn that are not loaded yet.
-  void prepare(const std::set<std::string>& files);
+  // Where a file is drawn over, by the first object that draws it with linear sampling.
+  using Targets = std::map<std::string, ImageTarget>;
+  // Starts decoding, side by side, the files about to be drawn that are not loaded yet; those
+  // in `targets` are also reduced for their draw there, off this thread.
+  void prepare(const std::set<std::string>& files, const Targets& targets = {});
   // Every one of `files` can be drawn at once (decoded, or found unusable), or, on the
   // desktop, the decodes wait for what is made to be taken; starts decoding those that cannot.
   // Where nothing decodes ahead (a scripted run), a file is decoded when it is drawn: ready.
-  bool ready(const std::set<std::string>& files);
+  bool ready(const std::set<std::string>& files, const Targets& targets = {});
   // A live window's frame never waits for a decode: a file still decoding is drawn as nothing
   // (and missed() says so) until a later frame, once it is ready.
   void drawWithoutWaiting() { waitForDecodes_ = false; }
@@ -108,8 +111,9 @@ class ImageTextures {
   // In a page: the entry of a texture made from the browser's decode.
   static Entry pageEntry(const std::string& file, SDL_Texture* texture, PixelSize size);
   void dropMaking();
-  // The decoded file, or null after reporting why it cannot be drawn.
-  SDL_Surface* decodeUsable(const std::filesystem::path& path);
+  // The decoded file (perhaps reduced already), or no surface after reporting why it cannot
+  // be drawn.
+  ImageDecoder::Decoded decodeUsable(const std::filesystem::path& path);
   int maxSide() const;
 
   SDL_Renderer* renderer_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sdl/audio/platform_audio.h"
 #include "platform/sdl/render/sdl_window.h"
@@ -109,6 +110,7 @@ bool WindowLoop::frame(RealClock::time_point now) {
   if (holding_) return false;
   partial_ = !renderer_.draw(engine_.stage);
   window_.present();
+  if (presented_) std::exchange(presented_, nullptr)();
   rules_.drawn();
   if (exitAfterFirstFrame_) rules_.requestQuit();
   return true;

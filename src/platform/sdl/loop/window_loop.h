@@ -11,6 +11,7 @@
 //   Thread: the main thread only.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "platform/engine.h"
@@ -44,8 +45,12 @@ class WindowLoop {
   // How long nothing needs a step (see LoopRules::idleTime).
   std::optional<Millis> idleTime() const { return rules_.idleTime(); }
   bool quitRequested() const { return rules_.quitRequested(); }
-  // Ends the run once the first frame has been presented (to time launches).
-  void exitAfterFirstFrame() { exitAfterFirstFrame_ = true; }
+  // Ends the run once the first frame has been presented (to time launches), `presented`
+  // called as soon as it is, before the work that waited for it.
+  void exitAfterFirstFrame(std::function<void()> presented) {
+    exitAfterFirstFrame_ = true;
+    presented_ = std::move(presented);
+  }
 
  private:
   using RealClock = std::chrono::steady_clock;
@@ -68,6 +73,7 @@ class WindowLoop {
   RealClock::duration period_;
   RealClock::time_point last_;
   bool exitAfterFirstFrame_ = false;
+  std::function<void()> presented_;
   bool holding_ = false;
   bool partial_ = false;  // the last frame left out an image still decoding
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/images/image_textures.h"
+#include "platform/sdl/render/letterbox.h"
 #include "platform/sdl/render/shape_textures.h"
 #include "platform/sdl/text/text_textures.h"
 
@@ -82,9 +83,37 @@ std::vector<Point> roundedOutline(Size size, double radius, int segments) {
   return outline;
 }
 
+// How an image is drawn: over which pixels, whether sampled linearly and covering them.
+struct ImageDraw {
+  SDL_FRect dest;
+  PixelSize pixels;
+  bool linear;
+  bool cover;
+};
+
+ImageDraw drawOf(const Image& image, const Transform& t) {
+  const SDL_FRect dest = pixelRect(t, {}, image.size());
+  // SDL2 samples a texture one way whichever way it is scaled: linear whenever either
+  // direction asks for it, so scaled art stays smooth.
+  const bool linear = image.filters().magnification == ImageFilter::Linear ||
+                      image.filters().minification == ImageFilter::Linear;
+  return {dest,
+          {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
+          linear,
+          image.fit() == ImageFit::Cover};
+}
+
 }  // namespace
 
-void DrawVisitor::visit(const Group& group) {
+PixelSize contentAreaPixels(Size content, PixelSize screen) {
+  const Letterbox box = Letterbox::fit(content, screen);
+  const Transform t = Transform{box.scale, box.scale, box.offsetX, box.offsetY}.then(
+      Transform{1, 1, content.width / 2, content.height / 2});
+  const SDL_FRect dest = pixelRect(t, {}, content);
+  return {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))};
+}
+
+void PixelWalk::visit(const Group& group) {
   const Visibility above = above_;
   const Visibility inside = above.inside(group);
   if (!inside.drawn()) return;
@@ -101,15 +130,8 @@ void DrawVisitor::visit(const Image& image) {
   if (!own.drawn()) return;
   const double alpha = own.alpha;  // its own opacity times the groups' (a fade)
   const Transform t = transform_.then(image.localTransform());
-  const SDL_FRect dest = pixelRect(t, {}, image.size());
-  // SDL2 samples a texture one way whichever way it is scaled: linear whenever either
-  // direction asks for it, so scaled art stays smooth.
-  const bool linear = image.filters().magnification == ImageFilter::Linear ||
-                      image.filters().minification == ImageFilter::Linear;
-  const bool cover = image.fit() == ImageFit::Cover;
-  SDL_Texture* texture = images_.get(
-      image.file(), {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
-      linear, cover);
+  const auto [dest, pixels, linear, cover] = drawOf(image, t);
+  SDL_Texture* texture = images_.get(image.file(), pixels, linear, cover);
   if (!texture) return;
   const SDL_Rect part =
       cover ? coveringPart(texture, images_.fileSize(image.file()), dest) : SDL_Rect{};
@@ -118,6 +140,14 @@ void DrawVisitor::visit(const Image& image) {
   const bool solid = alpha >= 1 && images_.opaque(image.file());
   SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   drawTexture(renderer_, texture, dest, t, image.tint(), alpha, cover ? &part : nullptr);
+}
+
+void ImageTargetWalk::visit(const Image& image) {
+  if (!above_.inside(image).drawn()) return;
+  const ImageDraw draw = drawOf(image, transform_.then(image.localTransform()));
+  // The first draw loads the texture that later ones share.
+  if (!seen_.insert(image.file()).second) return;
+  if (draw.linear) targets.emplace(image.file(), ImageTarget{draw.pixels, draw.cover});
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {

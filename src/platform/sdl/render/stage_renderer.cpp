@@ -25,10 +25,16 @@ Letterbox StageRenderer::letterbox(const Stage& stage) const {
   return Letterbox::fit(stage.contentSize(), PixelSize{w, h});
 }
 
+ImageTextures::Targets StageRenderer::imageTargets(const Stage& stage, const Letterbox& box) const {
+  ImageTargetWalk walk(Transform{box.scale, box.scale, box.offsetX, box.offsetY});
+  stage.root().accept(walk);
+  return std::move(walk.targets);
+}
+
 bool StageRenderer::draw(const Stage& stage) {
   const StageContents contents = contentsOf(stage.root());
-  images_.prepare(contents.shownImages);
   const Letterbox box = letterbox(stage);
+  images_.prepare(contents.shownImages, imageTargets(stage, box));
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -49,7 +55,7 @@ bool StageRenderer::draw(const Stage& stage) {
 }
 
 bool StageRenderer::ready(const Stage& stage) {
-  return images_.ready(contentsOf(stage.root()).shownImages);
+  return images_.ready(contentsOf(stage.root()).shownImages, imageTargets(stage, letterbox(stage)));
 }
 
 void StageRenderer::addShaders(IdleWork& work) {

@@ -59,6 +59,9 @@ class StageRenderer {
   const ShapeTextures& shapes() const { return shapes_; }
 
  private:
+  // Where the frame drawn now would draw its image files, for their decodes to reduce them.
+  ImageTextures::Targets imageTargets(const Stage& stage, const Letterbox& box) const;
+
   SDL_Renderer* renderer_;
   ImageTextures images_;
   TextTextures texts_;

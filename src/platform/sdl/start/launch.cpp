@@ -8,6 +8,7 @@
 
 #include "platform/sdl/images/image_decoder.h"
 #include "platform/sdl/images/platform_images.h"
+#include "platform/sdl/render/draw_visitor.h"
 #include "platform/sdl/render/sdl_window.h"
 #include "platform/sdl/render/stage_renderer.h"
 #include "platform/sdl/render/video_setup.h"
@@ -66,14 +67,29 @@ std::optional<int> Launch::step() {
 }
 
 std::optional<int> Launch::openWindow() {
+  // The faces are looked up (fontconfig reads its configuration) while the window opens.
+  fontsFound_ = runBeside([this] {
+    const FontLibrary& fonts = parts_->fonts.emplace(game_.description.fonts);
+    // As far as the first face without a font, which ends the run (its one line said).
+    for (const FontStandIn& face : game_.description.fonts) {
+      if (fonts.fileFor(face.name).empty()) break;
+    }
+  });
   decoder_ = std::make_unique<ImageDecoder>();
   // In a page that plays, the page decodes them itself.
   if (!headless(options_) && !pageDecodesImages()) {
     // Guessed from the size asked for; a window that gives another scale has the files it
     // needs decoded when they are first drawn, and these are let go unused.
-    const bool hiRes = game_.configure(options_.size).hiRes;
+    const DisplayConfig guess = game_.configure(options_.size);
+    const ImageTarget area{contentAreaPixels({static_cast<double>(guess.contentWidth),
+                                              static_cast<double>(guess.contentHeight)},
+                                             options_.size),
+                           true};
+    const std::vector<std::string>& covering = game_.description.coveringFirstImages;
     for (const std::string& file : game_.description.firstImages) {
-      decoder_->start(imageFilePath(assetDir_, file, hiRes));
+      const bool covers = std::find(covering.begin(), covering.end(), file) != covering.end();
+      decoder_->start(imageFilePath(assetDir_, file, guess.hiRes),
+                      covers ? std::optional(area) : std::nullopt);
     }
   }
   SdlWindow& window = parts_->window.emplace(windowOptionsFor(options_, game_.description.title));
@@ -86,7 +102,8 @@ std::optional<int> Launch::openWindow() {
 // screens would show without their words, so the run goes no further (the library has said
 // which face, in one line).
 std::optional<int> Launch::openFonts() {
-  const FontLibrary& fonts = parts_->fonts.emplace(game_.description.fonts);
+  fontsFound_.get();
+  const FontLibrary& fonts = *parts_->fonts;
   for (const FontStandIn& face : game_.description.fonts) {
     if (fonts.fileFor(face.name).empty()) return 2;
   }

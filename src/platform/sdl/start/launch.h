@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ class Launch {
   DisplayConfig config_;
   std::filesystem::path dataDir_;  // empty: no folder, the counters live in memory
   std::size_t next_ = 0;
+  // The fonts opening beside the window; waited for before anything else uses parts_.
+  std::future<void> fontsFound_;
 };
 
 // One step, an exception out of it ending the run with status 1 and one line.

@@ -160,9 +160,10 @@ class BrowserLoop {
     if (loop_.step(facesLoaded) && !shown_) {
       shown_ = true;
       titleShown();
-      planWork();
+      planWork();  // the page's mirror of the title first, in a task after this frame's
+    } else {
+      mirror_.publish();
     }
-    mirror_.publish();
     next_ = std::max(next_ + period_, now);
     const bool sounding = audio_.anyPlaying() && !hidden_;
     setSoundDevice(sounding);
@@ -186,10 +187,14 @@ class BrowserLoop {
     emscripten_async_call(&BrowserLoop::timerDue, this, static_cast<int>(ms));
   }
 
-  // What the first frame did not need: the sound (the browser plays none before the first
-  // touch anyway; a sound played sooner is decoded then), the shader programs the next
-  // screen's draws use, then the next screen's textures.
+  // What the first frame did not need: the page's mirror of the screen, the sound (the
+  // browser plays none before the first touch anyway; a sound played sooner is decoded
+  // then), the shader programs the next screen's draws use, then the next screen's textures.
   void planWork() {
+    work_.add([this] {
+      mirror_.publish();
+      return IdleWork::Step::done;
+    });
     work_.add(
         [this] { return audio_.loadPending() ? IdleWork::Step::more : IdleWork::Step::done; });
     renderer_.addShaders(work_);

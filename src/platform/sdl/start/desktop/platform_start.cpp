@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <utility>
 
 #include "platform/sdl/loop/window_loop.h"
 #include "platform/sdl/start/launch.h"
@@ -36,15 +37,20 @@ void prepareProcess() {
 }
 
 // No page to hand the start-up to: run takes the steps one after another.
+std::future<void> runBeside(std::function<void()> work) {
+  return std::async(std::launch::async, std::move(work));
+}
+
 void startInPage(const LaunchOptions&, const Game&) {}
 
 int runLive(Engine& engine, SdlWindow& window, StageRenderer& renderer, PlatformAudio& audio,
             const Game&, const LaunchOptions& options, StartupTimes& times) {
   WindowLoop loop(engine, window, renderer, audio);
   if (!options.exitAfterFirstFrame) return unlessTraceLost(loop.run(), engine, options);
-  loop.exitAfterFirstFrame();
+  loop.exitAfterFirstFrame([&times] { times.mark("first-frame"); });
   const int status = loop.run();
-  times.mark("first-frame");
+  // What waited for the first frame (the bank's fit warnings).
+  times.mark("after-first-frame");
   return unlessTraceLost(status, engine, options);
 }
 

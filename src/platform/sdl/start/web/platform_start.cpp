@@ -5,6 +5,7 @@
 #include <emscripten/eventloop.h>
 
 #include <optional>
+#include <utility>
 
 #include "platform/sdl/loop/web/browser_loop.h"
 #include "platform/sdl/start/launch.h"
@@ -31,6 +32,10 @@ void stepInPage(void* self) {
 }
 
 }  // namespace
+
+std::future<void> runBeside(std::function<void()> work) {
+  return std::async(std::launch::deferred, std::move(work));
+}
 
 void startInPage(const LaunchOptions& options, const Game& game) {
   // Lives as long as the page; main is left without unwinding, as the browser loop would.
