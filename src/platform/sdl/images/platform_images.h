@@ -29,7 +29,7 @@ class PageImages {
   virtual SDL_Texture* texture(SDL_Renderer* renderer, const std::string& file,
                                PixelSize& size) = 0;
   // The same made a part at a time, so that no one call holds the page long: the texture
-  // with no pixels yet, then fill() for part 0, 1, ... until it says the whole is in.
+  // with no pixels yet, then fill() with 0, 1, ... in turn until it says the whole is in.
   enum class Fill { more, done, failed };
   virtual SDL_Texture* emptyTexture(SDL_Renderer* renderer, const std::string& file,
                                     PixelSize& size) = 0;
