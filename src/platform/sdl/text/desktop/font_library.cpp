@@ -11,7 +11,7 @@
 
 #include "platform/files/bounded_read.h"
 #include "platform/sdl/text/font_lookup.h"
-#include "platform/sdl/text/system_fonts.h"
+#include "platform/sdl/text/system_font_match.h"
 
 namespace platform::sdl {
 
@@ -54,16 +54,7 @@ struct FontLibrary::Impl {
 };
 
 FontMatch FontLibrary::Impl::resolve(std::string_view font) const {
-  const FontFace face =
-      systemFontFace(standIns, font).value_or(FontFace{std::string(font), "Regular"});
-  const FontMatch match = matcher.match(face);
-  if (match.file.empty()) {
-    std::cerr << "font \"" << font << "\": no font is installed\n";
-  } else if (!match.hasFamily(face.family)) {
-    std::cerr << "font \"" << font << "\": " << face.family << " is not installed; using "
-              << match.file << '\n';
-  }
-  return match;
+  return matchSystemFont(matcher, standIns, font, "installed");
 }
 
 const FontMatch& FontLibrary::Impl::matchFor(std::string_view font) {

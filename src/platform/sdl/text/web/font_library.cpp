@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/sdl/text/font_lookup.h"
-#include "platform/sdl/text/system_fonts.h"
+#include "platform/sdl/text/system_font_match.h"
 #include "platform/sdl/text/web/page_font.h"
 
 // clang-format off
@@ -120,16 +120,8 @@ struct FontLibrary::Impl {
 
 const FontMatch& FontLibrary::Impl::matchFor(std::string_view font) {
   if (const auto found = files.find(font); found != files.end()) return found->second;
-  const FontFace face =
-      systemFontFace(standIns, font).value_or(FontFace{std::string(font), "Regular"});
-  const FontMatch match = matcher.match(face);
-  if (match.file.empty()) {
-    std::cerr << "font \"" << font << "\": no font is bundled\n";
-  } else if (!match.hasFamily(face.family)) {
-    std::cerr << "font \"" << font << "\": " << face.family << " is not bundled; using "
-              << match.file << '\n';
-  }
-  return files.emplace(std::string(font), match).first->second;
+  return files.emplace(std::string(font), matchSystemFont(matcher, standIns, font, "bundled"))
+      .first->second;
 }
 
 const std::string* FontLibrary::Impl::loaded(std::string_view font) {
