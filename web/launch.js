@@ -131,13 +131,35 @@ var LaunchScreen = (function () {
   });
   // The code's fetches wait until the screen is painted, not only fetched: on a slow link the
   // paint then shares no bandwidth with them, and the page's largest paint is not held to
-  // what came after it. A hidden page paints nothing, so it does not wait long for that.
+  // what came after it. Where the browser reports that paint, they wait for its report (a
+  // fetch begun between the frame and its presentation counts as the paint's own); else for
+  // the task after the frame. A hidden page paints nothing, so it does not wait long.
   api.firstIn = firstShown.then(function () {
     return new Promise(function (done) {
-      var late = setTimeout(done, 100);
-      requestAnimationFrame(function () {
+      var observer = null;
+      var finished = false;
+      function finish() {
+        if (finished) return;
+        finished = true;
         clearTimeout(late);
-        setTimeout(done, 0);  // in the task after that frame's paint
+        if (observer) observer.disconnect();
+        setTimeout(done, 0);
+      }
+      var late = setTimeout(finish, 100);
+      var reported = typeof PerformanceObserver === 'function' &&
+          (PerformanceObserver.supportedEntryTypes || []).indexOf('largest-contentful-paint') >= 0;
+      if (reported) {
+        observer = new PerformanceObserver(function (list) {
+          if (list.getEntries().some(function (e) { return firstOnes.indexOf(e.element) >= 0; })) {
+            finish();
+          }
+        });
+        observer.observe({type: 'largest-contentful-paint', buffered: true});
+      }
+      requestAnimationFrame(function () {
+        if (!reported) return finish();
+        clearTimeout(late);
+        late = setTimeout(finish, 250);  // painted, but its report has not come
       });
     });
   });

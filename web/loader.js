@@ -88,7 +88,8 @@ var AssetLoader = (function () {
     return first;
   }
 
-  // The game's script, added once the page knows it will run (its tag would fetch it anyway).
+  // The game's script, added once the page knows it will run (its tag would fetch it anyway)
+  // and the launch screen is painted.
   function startScript(js) {
     var tag = document.createElement('script');
     tag.src = js.url;
@@ -134,7 +135,7 @@ var AssetLoader = (function () {
   var code = kind('wasm');
   var start = readStartFiles(code);
   startCode(code, start.progress);
-  startScript(kind('js'));
+  launch.firstIn.then(function () { startScript(kind('js')); });
   return imagesApi(start.read);
 
   // Images by the game's file name ("env1.jpg"): the entry of this scale, and once decoded

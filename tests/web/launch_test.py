@@ -70,7 +70,8 @@ def largest_paint(page):
     return json.loads(evaluate(page, """new Promise(done => new PerformanceObserver(list => {
       const e = list.getEntries().pop();
       done(JSON.stringify({launch: !!(e.element && e.element.closest('#launch')),
-                           tag: e.element ? e.element.tagName : null, size: e.size}));
+                           tag: e.element ? e.element.tagName : null, size: e.size,
+                           at: e.startTime}));
     }).observe({type: 'largest-contentful-paint', buffered: true}))"""))
 
 
@@ -129,6 +130,14 @@ def launch_then_first_frame(chromium, base, work):
     changed = difference(before, after)
     check(changed <= 0.03, f"the game's first frame differs from the launch screen in "
                            f"{100 * changed:.1f} % of the screen")
+    # The code's own fetches begin once the launch screen's paint is reported: begun before
+    # it, they count towards the page's largest paint wherever the link is slow.
+    code = json.loads(evaluate(page, "JSON.stringify(performance.getEntriesByType('resource')"
+                                     ".filter(e => /tavin-trivia[.][0-9a-f]+[.](wasm|js)$/"
+                                     ".test(e.name)).map(e => [e.name, e.startTime]))"))
+    check(len(code) == 2, f"the code's two files not both fetched: {code}")
+    early = [name for name, at in code if at < paint["at"]]
+    check(not early, f"fetched before the launch screen's paint ({paint['at']:.0f} ms): {early}")
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     page.close()
     return changed, darkest, len(frames)
