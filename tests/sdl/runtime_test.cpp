@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,20 @@ TEST_F(RuntimeTest, FailedStartEndsTheRunWithItsStatusBeforeAnyFrame) {
   EXPECT_EQ(runScript("wait 100\nscreenshot " + (dir / "never.png").string() + "\n"), 3);
   EXPECT_EQ(starts, 1);
   EXPECT_FALSE(fs::exists(dir / "never.png"));
+}
+
+// A script's output files are opened without waiting: a FIFO nobody reads would hold the run
+// for ever.
+TEST_F(RuntimeTest, ScreenshotAndContrastsIntoAnUnreadFifoFailAtOnce) {
+  const fs::path fifo = dir / "unread.png";  // a screenshot's name ends so
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string command : {"screenshot", "contrast"}) {
+    testing::internal::CaptureStderr();
+    const int status = runScript(command + " " + fifo.string() + "\n");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2) << command;
+    EXPECT_NE(errors.find("cannot write " + fifo.string() + ": "), std::string::npos) << errors;
+  }
 }
 
 struct BadRunCase {

@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
+
+#include "platform/files/regular_file_write.h"
 
 namespace platform::sdl {
 namespace {
@@ -37,34 +34,6 @@ SDL_RWops* intoString(std::string& bytes) {
     return 0;
   };
   return rw;
-}
-
-// Writes the bytes to a regular file (made if missing); what went wrong, or nothing. A FIFO is
-// opened without waiting for a reader, and refused with a device. A file cut short (a full
-// disk) is removed rather than left to pass for a picture.
-std::string writeWhole(const std::filesystem::path& file, const std::string& bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return "not a regular file";
-  }
-  std::string problem;
-  if (::ftruncate(fd, 0) != 0) problem = std::strerror(errno);
-  std::size_t done = 0;
-  while (problem.empty() && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      problem = n < 0 ? std::strerror(errno) : "nothing written";
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
-  if (!problem.empty()) ::unlink(file.c_str());
-  return problem;
 }
 
 }  // namespace
@@ -105,7 +74,8 @@ bool savePng(const PixelImage& image, const std::filesystem::path& file, std::os
     errors << "cannot write " << file.string() << ": " << IMG_GetError() << '\n';
     return false;
   }
-  if (const std::string problem = writeWhole(file, png); !problem.empty()) {
+  if (const std::string problem = writeRegularFile(file, png, WriteMode::replace);
+      !problem.empty()) {
     errors << "cannot write " << file.string() << ": " << problem << '\n';
     return false;
   }

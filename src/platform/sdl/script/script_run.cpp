@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
 #include "platform/files/bounded_read.h"
+#include "platform/files/regular_file_write.h"
 #include "platform/sdl/loop/event_translator.h"
 #include "platform/sdl/render/screenshot.h"
 #include "platform/sdl/render/sdl_window.h"
@@ -45,7 +45,7 @@ bool appendContrasts(const std::string& file, Engine& engine, SdlWindow& window,
                      StageRenderer& renderer) {
   const auto shown = drawFrame(engine, window, renderer);
   if (!shown) return false;
-  std::ofstream out(file, std::ios::app);
+  std::ostringstream out;
   bool drawn = true;
   for (const auto& [text, art] : uncoveredTexts(engine.stage)) {
     const TextContrast c = measureContrast(*text, *shown, renderer.letterbox(engine.stage), [&] {
@@ -58,7 +58,14 @@ bool appendContrasts(const std::string& file, Engine& engine, SdlWindow& window,
     out << c.worst << '\t' << (text->name().empty() ? "-" : text->name()) << '\t'
         << (art ? art->file() : "-") << '\t' << line << '\n';
   }
-  return drawn && out.good();
+  if (!drawn) return false;
+  // Appended whole once measured: an ofstream would wait for a reader on a FIFO.
+  if (const std::string problem = writeRegularFile(file, out.str(), WriteMode::append);
+      !problem.empty()) {
+    std::cerr << "cannot write " << file << ": " << problem << '\n';
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
