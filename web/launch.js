@@ -157,6 +157,7 @@ var LaunchScreen = (function () {
         observer.observe({type: 'largest-contentful-paint', buffered: true});
       }
       requestAnimationFrame(function () {
+        if (finished) return;
         if (!reported) return finish();
         clearTimeout(late);
         late = setTimeout(finish, 250);  // painted, but its report has not come
