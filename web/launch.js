@@ -115,10 +115,12 @@ var LaunchScreen = (function () {
     });
     return settled(bodies[url]);
   }
+  // Whether the picture came and decoded.
   function show(picture, blob) {
-    if (!blob) return null;
+    if (!blob) return Promise.resolve(false);
     return new Promise(function (done) {
-      picture.onload = picture.onerror = function () { done(); };
+      picture.onload = function () { done(true); };
+      picture.onerror = function () { done(false); };
       picture.src = URL.createObjectURL(blob);
     });
   }
@@ -132,36 +134,39 @@ var LaunchScreen = (function () {
   // The code's fetches wait until the screen is painted, not only fetched: on a slow link the
   // paint then shares no bandwidth with them, and the page's largest paint is not held to
   // what came after it. Where the browser reports that paint, they wait for its report (a
-  // fetch begun between the frame and its presentation counts as the paint's own); else for
-  // the task after the frame. A hidden page paints nothing, so it does not wait long.
-  api.firstIn = firstShown.then(function () {
+  // fetch begun between the frame and its presentation counts as the paint's own), else for
+  // the task after the next frame. A hidden page paints nothing and the browser reports no
+  // paint after the first input, so either ends the wait; so does a report that never comes,
+  // and no picture to paint.
+  api.firstIn = firstShown.then(function (shown) {
     return new Promise(function (done) {
+      var ends = ['visibilitychange', 'pointerdown', 'keydown'];
       var observer = null;
+      var late = null;
       var finished = false;
       function finish() {
         if (finished) return;
         finished = true;
         clearTimeout(late);
         if (observer) observer.disconnect();
+        ends.forEach(function (type) { document.removeEventListener(type, ended, true); });
         setTimeout(done, 0);
       }
-      var late = setTimeout(finish, 100);
+      function ended(event) {
+        if (event.type !== 'visibilitychange' || document.hidden) finish();
+      }
+      if (document.hidden) return finish();
+      ends.forEach(function (type) { document.addEventListener(type, ended, true); });
       var reported = typeof PerformanceObserver === 'function' &&
           (PerformanceObserver.supportedEntryTypes || []).indexOf('largest-contentful-paint') >= 0;
-      if (reported) {
-        observer = new PerformanceObserver(function (list) {
-          if (list.getEntries().some(function (e) { return firstOnes.indexOf(e.element) >= 0; })) {
-            finish();
-          }
-        });
-        observer.observe({type: 'largest-contentful-paint', buffered: true});
-      }
-      requestAnimationFrame(function () {
-        if (finished) return;
-        if (!reported) return finish();
-        clearTimeout(late);
-        late = setTimeout(finish, 250);  // painted, but its report has not come
+      if (!reported || !shown.some(Boolean)) return requestAnimationFrame(finish);
+      observer = new PerformanceObserver(function (list) {
+        if (list.getEntries().some(function (e) { return firstOnes.indexOf(e.element) >= 0; })) {
+          finish();
+        }
       });
+      observer.observe({type: 'largest-contentful-paint', buffered: true});
+      late = setTimeout(finish, 1000);
     });
   });
   others.forEach(function (p) {
