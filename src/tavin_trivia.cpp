@@ -40,7 +40,7 @@ int play(const platform::LaunchOptions& options) {
   parts->game = {description, app::configureDisplay,
                  [&application](platform::Engine& engine, platform::Services& services,
                                 const platform::LaunchOptions& options) {
-                   return application.start(engine, services, options, std::cerr);
+                   return application.startPart(engine, services, options, std::cerr);
                  },
                  [&application] { application.stop(); }};
   const int status = platform::sdl::run(options, parts->game);

@@ -36,6 +36,8 @@ target_link_options(tavin-trivia PRIVATE
   # WebGL 1 is all the renderer uses: enabling every extension the browser offers took about
   # 75 ms of the first task in headless Chromium.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # The page makes the WebGL context while the code downloads (web/loader.js).
+  -sGL_PREINITIALIZED_CONTEXT=1
   # The game never asks for full screen or the pointer lock: no machinery to defer them to
   # the next gesture.
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0

@@ -135,8 +135,24 @@ var AssetLoader = (function () {
   var code = kind('wasm');
   var start = readStartFiles(code);
   startCode(code, start.progress);
-  launch.firstIn.then(function () { startScript(kind('js')); });
+  launch.firstIn.then(function () {
+    startScript(kind('js'));
+    if (script === null) setTimeout(makeContext, 0);
+  });
   return imagesApi(start.read);
+
+  // The canvas's WebGL context, made in a task of its own while the code is on its way: the
+  // game's window takes it (GL_PREINITIALIZED_CONTEXT) instead of making it inside the task
+  // that opens the window, one of the page's longest. The attributes are the ones SDL's window
+  // asks for; without WebGL the window's own attempt fails as before. A scripted run draws on
+  // no canvas.
+  function makeContext() {
+    if (Module.preinitializedWebGLContext !== undefined) return;
+    var canvas = document.getElementById('canvas');
+    canvas.width = canvas.height = 1;
+    Module.preinitializedWebGLContext = canvas.getContext(
+        'webgl', {alpha: false, depth: true, stencil: false, antialias: false});
+  }
 
   // Images by the game's file name ("env1.jpg"): the entry of this scale, and once decoded
   // its bitmap. state: 0 not decoded, 1 decoded, 2 cannot be decoded.

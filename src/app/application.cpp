@@ -30,6 +30,10 @@ int refuseToStart(std::ostream& errors, const std::exception& e) {
   return 2;
 }
 
+std::filesystem::path bankFileFor(const platform::LaunchOptions& options) {
+  return std::filesystem::path(options.assets.value_or("assets")) / "questions.json";
+}
+
 }  // namespace
 
 std::optional<content::GameFile> Application::loadGame(const std::filesystem::path& assets,
@@ -44,8 +48,34 @@ std::optional<content::GameFile> Application::loadGame(const std::filesystem::pa
 
 int Application::start(platform::Engine& engine, platform::Services& services,
                        const platform::LaunchOptions& options, std::ostream& errors) {
+  for (;;) {
+    if (const std::optional<int> status = startPart(engine, services, options, errors)) {
+      return *status;
+    }
+  }
+}
+
+std::optional<int> Application::startPart(platform::Engine& engine, platform::Services& services,
+                                          const platform::LaunchOptions& options,
+                                          std::ostream& errors) {
+  switch (startedParts_++) {
+    case 0:
+      return readConfiguration(engine, services, options, errors);
+    case 1:
+      loadStoredCounters(services.boxes, services.system, context_->state);
+      return std::nullopt;
+    default:
+      requestTitle(engine, services, options, errors);
+      return 0;
+  }
+}
+
+std::optional<int> Application::readConfiguration(platform::Engine& engine,
+                                                  platform::Services& services,
+                                                  const platform::LaunchOptions& options,
+                                                  std::ostream& errors) {
   const std::filesystem::path assets = options.assets.value_or("assets");
-  const std::filesystem::path bankFile = assets / "questions.json";
+  const std::filesystem::path bankFile = bankFileFor(options);
   try {
     // Checked before anything happens, so a bad file changes nothing on the device.
     Settings settings =
@@ -74,9 +104,12 @@ int Application::start(platform::Engine& engine, platform::Services& services,
 
   engine.stage.setImageFilters({.magnification = platform::ImageFilter::Nearest,
                                 .minification = platform::ImageFilter::Linear});
+  return std::nullopt;
+}
 
-  loadStoredCounters(services.boxes, services.system, ctx.state);
-
+void Application::requestTitle(platform::Engine& engine, platform::Services& services,
+                               const platform::LaunchOptions& options, std::ostream& errors) {
+  AppContext& ctx = *context_;
   ctx.click = services.audio.load("click.mp3");
   ctx.cheers = services.audio.load("cheers.mp3");
 
@@ -88,15 +121,15 @@ int Application::start(platform::Engine& engine, platform::Services& services,
   // A text that does not fit is the writer's to mend, not a reason to refuse the game; it is
   // measured with the real faces once the player has the title, off the launch's path, a
   // question a job (a page runs each in a task of its own).
+  const std::string bank = bankFileFor(options).string();
   for (int n = 1; n <= content::kQuestionCount; ++n) {
-    engine.stage.afterFirstFrame([&ctx, &errors, bank = bankFile.string(), n] {
+    engine.stage.afterFirstFrame([&ctx, &errors, bank, n] {
       const auto& metrics = ctx.stage().metrics();
       for (const auto& line : questionWarnings(ctx.question_t, ctx.game, metrics, bank, n)) {
         errors << gameDescription().command << ": warning: " << line << '\n';
       }
     });
   }
-  return 0;
 }
 
 }  // namespace app

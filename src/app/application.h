@@ -34,6 +34,11 @@ class Application {
   // last as long as the run.
   int start(platform::Engine& engine, platform::Services& services,
             const platform::LaunchOptions& options, std::ostream& errors);
+  // The same start-up in parts, the next each call: no status until the last part, or the
+  // first that refuses to start. The parts, in order: the settings, the bank and the context;
+  // the stored counters; the sounds, the adverts and the title's request.
+  std::optional<int> startPart(platform::Engine& engine, platform::Services& services,
+                               const platform::LaunchOptions& options, std::ostream& errors);
 
   // Lets go of the context; every scene, which holds it, must be gone already.
   void stop() { context_.reset(); }
@@ -41,7 +46,14 @@ class Application {
   AppContext* context() { return context_.get(); }
 
  private:
+  std::optional<int> readConfiguration(platform::Engine& engine, platform::Services& services,
+                                       const platform::LaunchOptions& options,
+                                       std::ostream& errors);
+  void requestTitle(platform::Engine& engine, platform::Services& services,
+                    const platform::LaunchOptions& options, std::ostream& errors);
+
   SceneRegistrar registrar_;
+  int startedParts_ = 0;
   std::optional<content::GameFile> game_;  // moved into the context at start
   std::unique_ptr<AppContext> context_;
 };

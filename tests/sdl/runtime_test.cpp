@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,8 +57,9 @@ class RuntimeTest : public testing::Test {
               return platform::DisplayConfig{800, 1200, 0.5625, false, 30};
             },
             [this](platform::Engine& engine, platform::Services& services,
-                   const platform::LaunchOptions&) {
-              ++starts;
+                   const platform::LaunchOptions&) -> std::optional<int> {
+              // Every part but the last asks to be called again.
+              if (++starts < startParts) return std::nullopt;
               if (onStart) onStart(engine, services);
               auto button = std::make_shared<platform::ImageButton>(
                   "square.png", platform::Size{200, 200},
@@ -97,6 +99,7 @@ class RuntimeTest : public testing::Test {
   std::function<void(platform::Engine&, platform::Services&)> onStart;
   std::function<void()> onStop;
   int startStatus = 0;
+  int startParts = 1;
   int starts = 0;
   int stops = 0;
   std::vector<platform::PixelSize> screens;
@@ -170,6 +173,21 @@ TEST_F(RuntimeTest, FailedStartEndsTheRunWithItsStatusBeforeAnyFrame) {
   startStatus = 3;
   EXPECT_EQ(runScript("wait 100\nscreenshot " + (dir / "never.png").string() + "\n"), 3);
   EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(fs::exists(dir / "never.png"));
+}
+
+// A start-up in parts is called until it gives a status: the run goes on after the last
+// part, or a refusal there ends it before any frame.
+TEST_F(RuntimeTest, StartInPartsIsCalledUntilItGivesAStatus) {
+  startParts = 3;
+  ASSERT_EQ(runScript("tap go\n"), 0);
+  EXPECT_EQ(starts, 3);
+  EXPECT_EQ(taps.size(), 1u);
+
+  starts = 0;
+  startStatus = 4;
+  EXPECT_EQ(runScript("wait 100\nscreenshot " + (dir / "never.png").string() + "\n"), 4);
+  EXPECT_EQ(starts, 3);
   EXPECT_FALSE(fs::exists(dir / "never.png"));
 }
 

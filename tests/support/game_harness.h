@@ -44,12 +44,18 @@ struct GameHarness {
 
   // Runs the start-up with the game's own assets; returns its status.
   int start(app::Application::SceneRegistrar registrar) {
+    prepare(std::move(registrar));
+    return application->start(engine, services, options, errors);
+  }
+  // Or one part of it at a time, as a page takes it, after prepare.
+  void prepare(app::Application::SceneRegistrar registrar) {
     application = std::make_unique<app::Application>(
         std::move(registrar),
         content::GameFile::load(std::filesystem::path(TAVIN_ASSET_DIR) / content::kGameFileName));
-    platform::LaunchOptions options;
     options.assets = TAVIN_ASSET_DIR;
-    return application->start(engine, services, options, errors);
+  }
+  std::optional<int> startPart() {
+    return application->startPart(engine, services, options, errors);
   }
 
   app::AppContext& ctx() { return *application->context(); }
@@ -66,6 +72,7 @@ struct GameHarness {
   bool tap(const std::string& name);
   std::vector<std::string> traceEvents(const std::string& event) const;
 
+  platform::LaunchOptions options;
   std::ostringstream trace;
   std::ostringstream errors;
   FixedFontMetrics metrics;

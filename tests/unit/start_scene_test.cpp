@@ -16,6 +16,35 @@ class StartSceneTest : public ::testing::Test {
   GameHarness game;
 };
 
+// A page takes the start-up a part a task: no status until the title is asked for, and each
+// part does its own share of the start-up's order (the sounds are loaded before the request).
+TEST_F(StartSceneTest, StartInPartsKeepsTheStartUpsOrder) {
+  struct Part {
+    std::size_t bankLoads, boxLoads, soundLoads, requests;
+  };
+  const Part parts[] = {{1, 0, 0, 0}, {1, 3, 0, 0}, {1, 3, 2, 1}};
+  game.prepare(scenes::registerScenes);
+  for (std::size_t n = 0; n < std::size(parts); ++n) {
+    const std::optional<int> status = game.startPart();
+    const bool last = n + 1 == std::size(parts);
+    EXPECT_EQ(status, last ? std::optional(0) : std::nullopt) << "part " << n + 1;
+    EXPECT_EQ(game.traceEvents("bank.load").size(), parts[n].bankLoads) << "part " << n + 1;
+    EXPECT_EQ(game.traceEvents("box.load").size(), parts[n].boxLoads) << "part " << n + 1;
+    EXPECT_EQ(game.traceEvents("sound.load").size(), parts[n].soundLoads) << "part " << n + 1;
+    EXPECT_EQ(game.traceEvents("scene.request").size(), parts[n].requests) << "part " << n + 1;
+  }
+}
+
+// A bad settings file refuses in the first part, before any box is read.
+TEST_F(StartSceneTest, StartInPartsRefusesBadSettingsBeforeTheBoxes) {
+  game.prepare(scenes::registerScenes);
+  game.options.settings = std::string(TAVIN_ASSET_DIR) + "/no-such-settings.json";
+  EXPECT_EQ(game.startPart(), std::optional(2));
+  EXPECT_NE(game.errors.str().find("no-such-settings.json"), std::string::npos)
+      << game.errors.str();
+  EXPECT_TRUE(game.traceEvents("box.load").empty());
+}
+
 // The stored hint count reaches only the console: every game starts with 50 in memory.
 TEST_F(StartSceneTest, LoadResetsTheGameButNotTheStoredHints) {
   platform::Box hints("hints");

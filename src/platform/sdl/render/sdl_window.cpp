@@ -23,7 +23,11 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const WindowOptions& options) {
+SdlWindow::SdlWindow(const WindowOptions& options) : SdlWindow(options, WithoutRenderer{}) {
+  addRenderer();  // constructed already: a failure here closes the window in the destructor
+}
+
+SdlWindow::SdlWindow(const WindowOptions& options, WithoutRenderer) : software_(options.software) {
   const bool driverNamed = displayChosenOutside();
   if (options.visible && !driverNamed && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
     throw std::runtime_error(
@@ -44,25 +48,31 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.size.width, options.size.height, flags);
+  const auto open = [&](Uint32 with) {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            options.size.width, options.size.height, flags | with);
+  };
+  // Made for OpenGL from the start: SDL makes a window again for a renderer that needs what it
+  // lacks (in a page, resizing the canvas and its WebGL context four times). A driver without
+  // OpenGL still opens a window for the software renderer.
+  if (!options.software) window_ = open(SDL_WINDOW_OPENGL);
+  if (!window_) window_ = open(0);
   if (!window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     fail("cannot open a window");
   }
+}
+
+void SdlWindow::addRenderer() {
   // Vsync would tie the loop to the display; it keeps its own frame rate.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  renderer_ = makeRenderer(window_, options.software);
-  if (!renderer_) {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    fail("cannot make a renderer");
-  }
+  renderer_ = makeRenderer(window_, software_);
+  if (!renderer_) fail("cannot make a renderer");
 }
 
 SdlWindow::~SdlWindow() {
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -22,6 +22,12 @@ struct WindowOptions {
 class SdlWindow {
  public:
   explicit SdlWindow(const WindowOptions& options);
+  // The window alone, its renderer to come from addRenderer: a page makes each in a task of
+  // its own, both being among its longest.
+  struct WithoutRenderer {};
+  SdlWindow(const WindowOptions& options, WithoutRenderer);
+  // Once, on a window made without one; throws as the constructor does.
+  void addRenderer();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -38,6 +44,7 @@ class SdlWindow {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
 };
 
 }  // namespace platform::sdl

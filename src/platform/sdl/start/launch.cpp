@@ -60,10 +60,14 @@ Launch::Launch(const LaunchOptions& options, const Game& game, std::optional<Par
 Launch::~Launch() = default;
 
 std::optional<int> Launch::step() {
-  static constexpr Step steps[] = {&Launch::openWindow,   &Launch::openFonts, &Launch::makeEngine,
-                                   &Launch::makeServices, &Launch::startGame, &Launch::runLoop};
-  const std::size_t at = std::min(next_++, std::size(steps) - 1);
-  return (this->*steps[at])();
+  static constexpr Step steps[] = {&Launch::openWindow, &Launch::openRenderer, &Launch::openFonts,
+                                   &Launch::makeEngine, &Launch::makeServices, &Launch::startGame,
+                                   &Launch::runLoop};
+  const std::size_t at = std::min(next_, std::size(steps) - 1);
+  again_ = false;
+  const std::optional<int> status = (this->*steps[at])();
+  if (!again_) ++next_;
+  return status;
 }
 
 std::optional<int> Launch::openWindow() {
@@ -92,7 +96,14 @@ std::optional<int> Launch::openWindow() {
                       covers ? std::optional(area) : std::nullopt);
     }
   }
-  SdlWindow& window = parts_->window.emplace(windowOptionsFor(options_, game_.description.title));
+  parts_->window.emplace(windowOptionsFor(options_, game_.description.title),
+                         SdlWindow::WithoutRenderer{});
+  return std::nullopt;
+}
+
+std::optional<int> Launch::openRenderer() {
+  SdlWindow& window = *parts_->window;
+  window.addRenderer();
   config_ = game_.configure(window.outputSize());
   times_.mark("window");
   return std::nullopt;
@@ -132,9 +143,12 @@ std::optional<int> Launch::makeServices() {
 std::optional<int> Launch::startGame() {
   parts_->started = true;
   Engine& engine = *parts_->engine;
-  if (const int status = game_.start(engine, parts_->services->services(), options_); status != 0) {
-    return unlessOutputLost(status);
+  const std::optional<int> status = game_.start(engine, parts_->services->services(), options_);
+  if (!status) {
+    again_ = true;
+    return std::nullopt;
   }
+  if (*status != 0) return unlessOutputLost(*status);
   times_.mark("game-start");
   return std::nullopt;
 }

@@ -18,10 +18,11 @@ namespace platform::sdl {
 class ImageDecoder;
 struct RunParts;
 
-// The start-up in its steps: the window and its renderer, the fonts, the trace and engine,
-// the services and the stage's renderer, the game's start, then the window loop or the script. A
-// page runs them as separate tasks, so that none holds the browser long; elsewhere they run
-// one after another. Each step hands back the run's status once it ends the run.
+// The start-up in its steps: the window, its renderer, the fonts, the trace and engine, the
+// services and the stage's renderer, the game's start (in as many steps as the game takes),
+// then the window loop or the script. A page runs them as separate tasks, so that none holds
+// the browser long; elsewhere they run one after another. Each step hands back the run's
+// status once it ends the run.
 class Launch {
  public:
   Launch(const LaunchOptions& options, const Game& game, std::optional<ParsedScript> script);
@@ -39,6 +40,7 @@ class Launch {
   using Step = std::optional<int> (Launch::*)();
 
   std::optional<int> openWindow();
+  std::optional<int> openRenderer();
   std::optional<int> openFonts();
   std::optional<int> makeEngine();
   std::optional<int> makeServices();
@@ -60,6 +62,7 @@ class Launch {
   DisplayConfig config_;
   std::filesystem::path dataDir_;  // empty: no folder, the counters live in memory
   std::size_t next_ = 0;
+  bool again_ = false;  // the step just taken is to be taken again
   // The fonts opening beside the window; waited for before anything else uses parts_.
   std::future<void> fontsFound_;
 };

@@ -9,6 +9,7 @@
 //   Thread: the main thread only.
 
 #include <functional>
+#include <optional>
 
 #include "platform/display/display_config.h"
 #include "platform/engine.h"
@@ -18,14 +19,18 @@
 namespace platform::sdl {
 
 // What the game gives the runtime: its description, how to lay out the content area for a
-// screen, and its start-up, run once the engine and services exist. A non-zero result from
-// start ends the process with that status before the first frame. stop, if given, runs when
+// screen, and its start-up, run once the engine and services exist. start is called again
+// while it gives no status (a page makes each call a task of its own, so a long start-up can
+// come in parts); a non-zero status ends the process with it before the first frame. stop, if
+// given, runs when
 // the run ends, after every scene has been unloaded and while the engine and the services
 // still exist: the game lets go there of what it built on them.
 struct Game {
   GameDescription description;
   std::function<DisplayConfig(PixelSize screen)> configure;
-  std::function<int(Engine& engine, Services& services, const LaunchOptions& options)> start;
+  std::function<std::optional<int>(Engine& engine, Services& services,
+                                   const LaunchOptions& options)>
+      start;
   std::function<void()> stop;
 };
 
