@@ -147,7 +147,8 @@ var AssetLoader = (function () {
   // asks for; without WebGL the window's own attempt fails as before. A scripted run draws on
   // no canvas.
   function makeContext() {
-    if (Module.preinitializedWebGLContext !== undefined) return;
+    // A throttled timer (a tab in the background) may come after the game made its own.
+    if (Module.preinitializedWebGLContext !== undefined || Module.calledRun) return;
     var canvas = document.getElementById('canvas');
     canvas.width = canvas.height = 1;
     Module.preinitializedWebGLContext = canvas.getContext(

@@ -30,8 +30,8 @@ int refuseToStart(std::ostream& errors, const std::exception& e) {
   return 2;
 }
 
-std::filesystem::path bankFileFor(const platform::LaunchOptions& options) {
-  return std::filesystem::path(options.assets.value_or("assets")) / "questions.json";
+std::filesystem::path assetsOf(const platform::LaunchOptions& options) {
+  return options.assets.value_or("assets");
 }
 
 }  // namespace
@@ -58,24 +58,28 @@ int Application::start(platform::Engine& engine, platform::Services& services,
 std::optional<int> Application::startPart(platform::Engine& engine, platform::Services& services,
                                           const platform::LaunchOptions& options,
                                           std::ostream& errors) {
+  if (startStatus_) return startStatus_;  // started, or refused: nothing is done again
   switch (startedParts_++) {
     case 0:
-      return readConfiguration(engine, services, options, errors);
+      startStatus_ = readConfiguration(engine, services, options, errors);
+      break;
     case 1:
       loadStoredCounters(services.boxes, services.system, context_->state);
-      return std::nullopt;
-    default:
+      break;
+    case 2:
       requestTitle(engine, services, options, errors);
-      return 0;
+      startStatus_ = 0;
+      break;
   }
+  return startStatus_;
 }
 
 std::optional<int> Application::readConfiguration(platform::Engine& engine,
                                                   platform::Services& services,
                                                   const platform::LaunchOptions& options,
                                                   std::ostream& errors) {
-  const std::filesystem::path assets = options.assets.value_or("assets");
-  const std::filesystem::path bankFile = bankFileFor(options);
+  const std::filesystem::path assets = assetsOf(options);
+  const std::filesystem::path bankFile = assets / "questions.json";
   try {
     // Checked before anything happens, so a bad file changes nothing on the device.
     Settings settings =
@@ -121,7 +125,7 @@ void Application::requestTitle(platform::Engine& engine, platform::Services& ser
   // A text that does not fit is the writer's to mend, not a reason to refuse the game; it is
   // measured with the real faces once the player has the title, off the launch's path, a
   // question a job (a page runs each in a task of its own).
-  const std::string bank = bankFileFor(options).string();
+  const std::string bank = (assetsOf(options) / "questions.json").string();
   for (int n = 1; n <= content::kQuestionCount; ++n) {
     engine.stage.afterFirstFrame([&ctx, &errors, bank, n] {
       const auto& metrics = ctx.stage().metrics();

@@ -35,8 +35,9 @@ class Application {
   int start(platform::Engine& engine, platform::Services& services,
             const platform::LaunchOptions& options, std::ostream& errors);
   // The same start-up in parts, the next each call: no status until the last part, or the
-  // first that refuses to start. The parts, in order: the settings, the bank and the context;
-  // the stored counters; the sounds, the adverts and the title's request.
+  // first that refuses to start; once given, the status again and nothing done. The parts, in
+  // order: the settings, the bank and the context; the stored counters; the sounds, the
+  // adverts and the title's request.
   std::optional<int> startPart(platform::Engine& engine, platform::Services& services,
                                const platform::LaunchOptions& options, std::ostream& errors);
 
@@ -54,6 +55,7 @@ class Application {
 
   SceneRegistrar registrar_;
   int startedParts_ = 0;
+  std::optional<int> startStatus_;
   std::optional<content::GameFile> game_;  // moved into the context at start
   std::unique_ptr<AppContext> context_;
 };

@@ -58,8 +58,9 @@ class RuntimeTest : public testing::Test {
             },
             [this](platform::Engine& engine, platform::Services& services,
                    const platform::LaunchOptions&) -> std::optional<int> {
-              // Every part but the last asks to be called again.
-              if (++starts < startParts) return std::nullopt;
+              // Every part but the last asks to be called again; a refusal may come sooner.
+              if (++starts == refuseAtPart) return startStatus;
+              if (starts < startParts) return std::nullopt;
               if (onStart) onStart(engine, services);
               auto button = std::make_shared<platform::ImageButton>(
                   "square.png", platform::Size{200, 200},
@@ -100,6 +101,7 @@ class RuntimeTest : public testing::Test {
   std::function<void()> onStop;
   int startStatus = 0;
   int startParts = 1;
+  int refuseAtPart = 0;  // none
   int starts = 0;
   int stops = 0;
   std::vector<platform::PixelSize> screens;
@@ -177,7 +179,7 @@ TEST_F(RuntimeTest, FailedStartEndsTheRunWithItsStatusBeforeAnyFrame) {
 }
 
 // A start-up in parts is called until it gives a status: the run goes on after the last
-// part, or a refusal there ends it before any frame.
+// part, and a refusal from a part before it ends the run there, before any frame.
 TEST_F(RuntimeTest, StartInPartsIsCalledUntilItGivesAStatus) {
   startParts = 3;
   ASSERT_EQ(runScript("tap go\n"), 0);
@@ -186,8 +188,9 @@ TEST_F(RuntimeTest, StartInPartsIsCalledUntilItGivesAStatus) {
 
   starts = 0;
   startStatus = 4;
+  refuseAtPart = 2;
   EXPECT_EQ(runScript("wait 100\nscreenshot " + (dir / "never.png").string() + "\n"), 4);
-  EXPECT_EQ(starts, 3);
+  EXPECT_EQ(starts, 2);
   EXPECT_FALSE(fs::exists(dir / "never.png"));
 }
 

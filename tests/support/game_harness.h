@@ -47,13 +47,14 @@ struct GameHarness {
     prepare(std::move(registrar));
     return application->start(engine, services, options, errors);
   }
-  // Or one part of it at a time, as a page takes it, after prepare.
+  // The application, with the game's own assets, not yet started.
   void prepare(app::Application::SceneRegistrar registrar) {
     application = std::make_unique<app::Application>(
         std::move(registrar),
         content::GameFile::load(std::filesystem::path(TAVIN_ASSET_DIR) / content::kGameFileName));
     options.assets = TAVIN_ASSET_DIR;
   }
+  // One part of the start-up, as a page takes it, after prepare.
   std::optional<int> startPart() {
     return application->startPart(engine, services, options, errors);
   }

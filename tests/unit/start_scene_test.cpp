@@ -22,27 +22,30 @@ TEST_F(StartSceneTest, StartInPartsKeepsTheStartUpsOrder) {
   struct Part {
     std::size_t bankLoads, boxLoads, soundLoads, requests;
   };
-  const Part parts[] = {{1, 0, 0, 0}, {1, 3, 0, 0}, {1, 3, 2, 1}};
+  // The fourth call, after the status, does nothing again.
+  const Part parts[] = {{1, 0, 0, 0}, {1, 3, 0, 0}, {1, 3, 2, 1}, {1, 3, 2, 1}};
   game.prepare(scenes::registerScenes);
   for (std::size_t n = 0; n < std::size(parts); ++n) {
     const std::optional<int> status = game.startPart();
-    const bool last = n + 1 == std::size(parts);
-    EXPECT_EQ(status, last ? std::optional(0) : std::nullopt) << "part " << n + 1;
-    EXPECT_EQ(game.traceEvents("bank.load").size(), parts[n].bankLoads) << "part " << n + 1;
-    EXPECT_EQ(game.traceEvents("box.load").size(), parts[n].boxLoads) << "part " << n + 1;
-    EXPECT_EQ(game.traceEvents("sound.load").size(), parts[n].soundLoads) << "part " << n + 1;
-    EXPECT_EQ(game.traceEvents("scene.request").size(), parts[n].requests) << "part " << n + 1;
+    EXPECT_EQ(status, n >= 2 ? std::optional(0) : std::nullopt) << "call " << n + 1;
+    EXPECT_EQ(game.traceEvents("bank.load").size(), parts[n].bankLoads) << "call " << n + 1;
+    EXPECT_EQ(game.traceEvents("box.load").size(), parts[n].boxLoads) << "call " << n + 1;
+    EXPECT_EQ(game.traceEvents("sound.load").size(), parts[n].soundLoads) << "call " << n + 1;
+    EXPECT_EQ(game.traceEvents("scene.request").size(), parts[n].requests) << "call " << n + 1;
   }
 }
 
-// A bad settings file refuses in the first part, before any box is read.
-TEST_F(StartSceneTest, StartInPartsRefusesBadSettingsBeforeTheBoxes) {
+// A bad settings file refuses in the first part, and a call after the refusal gives it again
+// without reading a box (there is no context to read them into).
+TEST_F(StartSceneTest, StartInPartsStaysRefused) {
   game.prepare(scenes::registerScenes);
   game.options.settings = std::string(TAVIN_ASSET_DIR) + "/no-such-settings.json";
   EXPECT_EQ(game.startPart(), std::optional(2));
   EXPECT_NE(game.errors.str().find("no-such-settings.json"), std::string::npos)
       << game.errors.str();
+  EXPECT_EQ(game.startPart(), std::optional(2));
   EXPECT_TRUE(game.traceEvents("box.load").empty());
+  EXPECT_EQ(game.application->context(), nullptr);
 }
 
 // The stored hint count reaches only the console: every game starts with 50 in memory.

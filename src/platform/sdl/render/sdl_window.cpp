@@ -54,7 +54,7 @@ SdlWindow::SdlWindow(const WindowOptions& options, WithoutRenderer) : software_(
   };
   // Made for OpenGL from the start: SDL makes a window again for a renderer that needs what it
   // lacks (in a page, resizing the canvas and its WebGL context four times). A driver without
-  // OpenGL still opens a window for the software renderer.
+  // OpenGL still gets a window, made as before.
   if (!options.software) window_ = open(SDL_WINDOW_OPENGL);
   if (!window_) window_ = open(0);
   if (!window_) {
@@ -64,6 +64,7 @@ SdlWindow::SdlWindow(const WindowOptions& options, WithoutRenderer) : software_(
 }
 
 void SdlWindow::addRenderer() {
+  if (renderer_) return;
   // Vsync would tie the loop to the display; it keeps its own frame rate.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

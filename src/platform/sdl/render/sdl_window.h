@@ -26,7 +26,8 @@ class SdlWindow {
   // its own, both being among its longest.
   struct WithoutRenderer {};
   SdlWindow(const WindowOptions& options, WithoutRenderer);
-  // Once, on a window made without one; throws as the constructor does.
+  // On a window made without one (once it has one, nothing); throws as the constructor does.
+  // Until then the window has no output size.
   void addRenderer();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;

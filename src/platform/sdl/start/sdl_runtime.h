@@ -22,9 +22,8 @@ namespace platform::sdl {
 // screen, and its start-up, run once the engine and services exist. start is called again
 // while it gives no status (a page makes each call a task of its own, so a long start-up can
 // come in parts); a non-zero status ends the process with it before the first frame. stop, if
-// given, runs when
-// the run ends, after every scene has been unloaded and while the engine and the services
-// still exist: the game lets go there of what it built on them.
+// given, runs when the run ends, after every scene has been unloaded and while the engine and
+// the services still exist: the game lets go there of what it built on them.
 struct Game {
   GameDescription description;
   std::function<DisplayConfig(PixelSize screen)> configure;
