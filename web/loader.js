@@ -150,6 +150,7 @@ var AssetLoader = (function () {
     // A throttled timer (a tab in the background) may come after the game made its own.
     if (Module.preinitializedWebGLContext !== undefined || Module.calledRun) return;
     var canvas = document.getElementById('canvas');
+    // The size SDL's window first probes with: only its final sizing makes the buffer again.
     canvas.width = canvas.height = 1;
     Module.preinitializedWebGLContext = canvas.getContext(
         'webgl', {alpha: false, depth: true, stencil: false, antialias: false});
