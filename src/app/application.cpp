@@ -30,8 +30,8 @@ int refuseToStart(std::ostream& errors, const std::exception& e) {
   return 2;
 }
 
-std::filesystem::path assetsOf(const platform::LaunchOptions& options) {
-  return options.assets.value_or("assets");
+std::filesystem::path bankFileOf(const platform::LaunchOptions& options) {
+  return std::filesystem::path(options.assets.value_or("assets")) / "questions.json";
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ std::optional<int> Application::readConfiguration(platform::Engine& engine,
                                                   platform::Services& services,
                                                   const platform::LaunchOptions& options,
                                                   std::ostream& errors) {
-  const std::filesystem::path assets = assetsOf(options);
-  const std::filesystem::path bankFile = assets / "questions.json";
+  const std::filesystem::path assets = options.assets.value_or("assets");
+  const std::filesystem::path bankFile = bankFileOf(options);
   try {
     // Checked before anything happens, so a bad file changes nothing on the device.
     Settings settings =
@@ -125,7 +125,7 @@ void Application::requestTitle(platform::Engine& engine, platform::Services& ser
   // A text that does not fit is the writer's to mend, not a reason to refuse the game; it is
   // measured with the real faces once the player has the title, off the launch's path, a
   // question a job (a page runs each in a task of its own).
-  const std::string bank = (assetsOf(options) / "questions.json").string();
+  const std::string bank = bankFileOf(options).string();
   for (int n = 1; n <= content::kQuestionCount; ++n) {
     engine.stage.afterFirstFrame([&ctx, &errors, bank, n] {
       const auto& metrics = ctx.stage().metrics();
