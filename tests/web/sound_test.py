@@ -18,8 +18,8 @@ from browser_test import (PHONE, check, console_lines, content_to_page, events, 
 
 # Records every source started, with the channel it plays on (the n-th gain connected to the
 # destination), the gains on its way there as they are when it starts, whether it loops and
-# when it is to stop, and every linear ramp (the fades); and holds each decode back until the
-# test lets it go.
+# when it is to stop, and every linear ramp (the fades); holds each decode back until the
+# test lets it go; and moves the audio clock at every read.
 SOUND_PROBE = """(() => {
   const log = window.__sounds = {starts: [], decodes: [], channels: 0};
   const connect = AudioNode.prototype.connect;
@@ -57,6 +57,14 @@ SOUND_PROBE = """(() => {
     log.ramps.push({value, end});
     return ramp.apply(this, arguments);
   };
+  // The context's clock runs on the audio thread and may move between two reads in one task;
+  // here it moves at every read, so two calls that should count from one instant show it.
+  const clock = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, 'currentTime');
+  let reads = 0;
+  Object.defineProperty(BaseAudioContext.prototype, 'currentTime', {
+    configurable: true,
+    get() { return clock.get.call(this) + 0.01 * reads++; },
+  });
   const decode = BaseAudioContext.prototype.decodeAudioData;
   BaseAudioContext.prototype.decodeAudioData = function (bytes, ok, fail) {
     return new Promise((done) => {

@@ -44,6 +44,17 @@ EM_JS(int, soundsOpen, (int channels, int reserved), {
     if (state.paused && context.state === 'running') context.suspend();
     return context;
   };
+  // The context's clock runs on the audio thread and may move between two calls of one task:
+  // a play and the fade the game asks for with it must count from the same instant, or the
+  // fade ends a render quantum after the limit cuts the sound.
+  var taskTime = null;
+  state.now = function () {
+    if (taskTime === null) {
+      taskTime = context.currentTime;
+      Promise.resolve().then(function () { taskTime = null; });
+    }
+    return taskTime;
+  };
   var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
   var decoder = null;
   function decoding() {
@@ -99,7 +110,7 @@ EM_JS(int, soundsOpen, (int channels, int reserved), {
       if (state.channels[number].play === play) state.channels[number].play = null;
       fade.disconnect();
     };
-    var now = context.currentTime;
+    var now = state.now();
     play.source = source;
     play.fade = fade;
     play.stopAt = now + length;
@@ -120,7 +131,7 @@ EM_JS(int, soundsOpen, (int channels, int reserved), {
       play.fadeMillis = millis;
       return;
     }
-    var now = context.currentTime;
+    var now = state.now();
     var end = now + millis / 1000;
     var gain = play.fade.gain;
     gain.cancelScheduledValues(now);
