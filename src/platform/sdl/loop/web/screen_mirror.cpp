@@ -6,6 +6,17 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+namespace {
+
+// Each new screen, to the page: its mirror (web/app.js) and its kept taps (web/launch.js).
+// clang-format off
+EM_JS(void, tellPage, (const char* message), {
+  if (Module.onScreen) Module.onScreen(UTF8ToString(message));
+});
+// clang-format on
+
+}  // namespace
+
 namespace platform::sdl {
 
 void ScreenMirror::publish() {
@@ -39,11 +50,7 @@ void ScreenMirror::publish() {
   ++number_;
   const std::string message =
       R"({"summary":)" + std::to_string(number_) + R"(,"screen":)" + last_ + "}";
-  EM_ASM(
-      {
-        if (Module.onScreen) Module.onScreen(UTF8ToString($0));
-      },
-      message.c_str());
+  tellPage(message.c_str());
 }
 
 void ScreenMirror::requestTap(int summary, int index) {

@@ -21,7 +21,7 @@ EM_JS(int, page_face_bundled, (const char* path), {
 // empty when there is none).
 EM_JS(void, page_first_face, (char* out, int room), {
   var paths = Object.keys(Module.gameFaces || {}).sort();
-  stringToUTF8(paths.length ? paths[0] : '', out, room);
+  stringToUTF8(paths.length ? paths[0] : "", out, room);
 });
 // clang-format on
 
