@@ -25,9 +25,19 @@ for step in window game-start first-frame teardown total; do
 done
 if grep -q 'scene.enter ques1' "$work/first.trace"; then fail "it went on past the title"; fi
 
+# The mixer, and the libraries it brings, are loaded with the sound device after the first
+# frame: a run that ends there never loads them (the live run below shows that one going on does).
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/first-libs" timeout 30 "$game" --exit-after-first-frame \
+  --data-dir "$work/data" >/dev/null 2>&1 || fail "the run for its libraries failed"
+ls "$work"/first-libs.* >/dev/null 2>&1 || fail "the loader wrote no list of libraries"
+grep -q 'file=libSDL2-2' "$work"/first-libs.* || fail "the list of libraries does not name SDL"
+if grep -q 'file=libSDL2_mixer' "$work"/first-libs.*; then
+  fail "the mixer was loaded before the first frame"
+fi
+
 printf 'wait 100\ntap start\nwait 1000\nlive\n' >"$work/live.script"
-"$game" --script "$work/live.script" --window --trace "$work/live.trace" \
-  --data-dir "$work/data" >/dev/null 2>"$work/live.err" &
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/live-libs" "$game" --script "$work/live.script" --window \
+  --trace "$work/live.trace" --data-dir "$work/data" >/dev/null 2>"$work/live.err" &
 game_pid=$!
 for _ in $(seq 100); do
   grep -q 'scene.enter ques1' "$work/live.trace" 2>/dev/null && break
@@ -41,6 +51,7 @@ wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "the live run ended with status $status"
+grep -q 'file=libSDL2_mixer' "$work"/live-libs.* || fail "the live run never loaded the mixer"
 
 # The title's pictures each a 4096 x 4096 progressive JPEG of 64 scans (within every cap, but
 # a while to decode): SIGTERM while they decode ends the run with status 0 and the boxes as

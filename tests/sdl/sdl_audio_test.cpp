@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/sdl/audio/desktop/mixer_library.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -181,6 +183,31 @@ TEST(SdlAudioFiles, DevicesAndFifosAreMissingSounds) {
     EXPECT_NE(log.find(file + ": not a regular file"), std::string::npos) << log;
   }
   std::filesystem::remove_all(dir);
+}
+
+// The mixer is loaded by name when the device opens; a file that is not there, or a library
+// that lacks one of its functions, is no mixer and says why, so that the game is silent, not
+// broken.
+TEST(MixerLibraryLoad, OnlyALibraryWithEveryFunctionIsTheMixer) {
+  const struct {
+    const char* file;
+    const char* problem;  // null: loads
+  } cases[] = {
+      {kMixerLibraryFile, nullptr},
+      {"libtavin-no-such-mixer.so.0", "libtavin-no-such-mixer.so.0"},
+      {"libSDL2-2.0.so.0", "Mix_Init"},
+  };
+  for (const auto& [file, problem] : cases) {
+    SCOPED_TRACE(file);
+    std::string why;
+    const std::unique_ptr<const MixerLibrary> mixer = loadMixerLibrary(file, why);
+    EXPECT_EQ(mixer != nullptr, problem == nullptr) << why;
+    if (problem) {
+      EXPECT_NE(why.find(problem), std::string::npos) << why;
+    } else {
+      EXPECT_TRUE(mixer->init && mixer->openAudio && mixer->playChannelTimed && mixer->resume);
+    }
+  }
 }
 
 TEST_F(SdlAudioTest, SoundsFromAnotherBackendOrForgedIdsPlayNothing) {

@@ -5,7 +5,8 @@
 //   sounds by channel; by the loops, to pause and resume everything and to do the decodes
 //   left for after the first frame.
 //   Owns: the sound device and every decoded sound. On the desktop SdlAudio (desktop/,
-//   through SDL_mixer); in a page WebAudio (web/), the browser's own decoder and mixer.
+//   through SDL_mixer, loaded with the device); in a page WebAudio (web/), the browser's own
+//   decoder and mixer.
 //   Thread: called on the main thread; the mixing happens on the platform's own.
 
 #include <cstddef>

@@ -1,7 +1,6 @@
 #include "platform/sdl/audio/desktop/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <iostream>
@@ -9,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/sdl/audio/desktop/mixer_library.h"
 
 namespace platform::sdl {
 
@@ -22,7 +23,8 @@ constexpr int kChunkSize = 1024;
 
 }  // namespace
 
-Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem) {
+Mix_Chunk* decodeSound(const MixerLibrary& mixer, std::string_view bytes, long maxMillis,
+                       std::string& problem) {
   // The mixer would take any format it knows and hold it decoded whole, however long.
   if (const auto why = soundRefusal(bytes, maxMillis)) {
     problem = *why;
@@ -30,7 +32,7 @@ Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& prob
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   // The chunk is decoded whole, so the bytes are not needed once this returns.
-  Mix_Chunk* loaded = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
+  Mix_Chunk* loaded = source != nullptr ? mixer.loadWavRw(source, 1) : nullptr;
   if (loaded == nullptr) problem = SDL_GetError();
   return loaded;
 }
@@ -52,17 +54,24 @@ bool SdlAudio::openDevice() {
     return false;
   }
   subsystem_ = true;
-  // Loads the MP3 decoder up front; Mix_LoadWAV would otherwise try on first use anyway.
-  Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kChunkSize) != 0) {
-    std::cerr << "no audio device: " << Mix_GetError() << '\n';
+  std::string problem;
+  mixer_ = loadMixerLibrary(kMixerLibraryFile, problem);
+  if (!mixer_) {
+    std::cerr << "no audio device: cannot load " << kMixerLibraryFile << ": " << problem << '\n';
+    undecoded_.clear();
+    return false;
+  }
+  // Loads the MP3 decoder up front; a sound's load would otherwise try on first use anyway.
+  mixer_->init(MIX_INIT_MP3);
+  if (mixer_->openAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kChunkSize) != 0) {
+    std::cerr << "no audio device: " << SDL_GetError() << '\n';
     undecoded_.clear();
     return false;
   }
   open_ = true;
-  const int allocated = Mix_AllocateChannels(kChannels);
+  const int allocated = mixer_->allocateChannels(kChannels);
   // Free-channel plays must never cut off a sound the game addressed by number.
-  Mix_ReserveChannels(reservedChannels_);
+  mixer_->reserveChannels(reservedChannels_);
   lastPlay_.resize(static_cast<std::size_t>(allocated));
   return true;
 }
@@ -80,7 +89,7 @@ void SdlAudio::decode(int id) {
   const auto waiting = undecoded_.find(id);
   if (waiting == undecoded_.end() || !openDevice()) return;
   std::string problem;
-  Mix_Chunk* loaded = decodeSound(waiting->second.bytes, kMaxSoundMillis, problem);
+  Mix_Chunk* loaded = decodeSound(*mixer_, waiting->second.bytes, kMaxSoundMillis, problem);
   if (loaded == nullptr) {
     std::cerr << "cannot load sound " << (assetDir_ / waiting->second.file).string() << ": "
               << problem << '\n';
@@ -91,14 +100,12 @@ void SdlAudio::decode(int id) {
 
 SdlAudio::~SdlAudio() {
   if (open_) {
-    Mix_HaltChannel(-1);  // the mixer must be done with a chunk before it is freed
-    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
+    mixer_->haltChannel(-1);  // the mixer must be done with a chunk before it is freed
+    for (Mix_Chunk* c : chunks_) mixer_->freeChunk(c);
+    mixer_->closeAudio();
   }
-  if (subsystem_) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (mixer_) mixer_->quit();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Sound SdlAudio::load(const std::string& file) {
@@ -112,7 +119,7 @@ Sound SdlAudio::load(const std::string& file) {
   Mix_Chunk* loaded = nullptr;
   if (!later_) {
     std::string problem;
-    loaded = decodeSound(read.bytes, kMaxSoundMillis, problem);
+    loaded = decodeSound(*mixer_, read.bytes, kMaxSoundMillis, problem);
     if (loaded == nullptr) return refusedSound(assetDir_, file, problem);
   }
   const int id = static_cast<int>(chunks_.size());
@@ -126,7 +133,7 @@ void SdlAudio::play(const Sound& sound) {
   lastFreeChannel_ = -1;
   Mix_Chunk* c = chunk(sound);
   if (c == nullptr) return;
-  const int channel = Mix_PlayChannel(-1, c, 0);
+  const int channel = mixer_->playChannelTimed(-1, c, 0, -1);
   if (channel < 0) return;  // every free channel busy: this one is dropped
   lastFreeChannel_ = channel;
   lastPlay_[static_cast<std::size_t>(channel)] = LastPlay{sound.id, ChannelPlay{channel, 0, {}}};
@@ -139,8 +146,8 @@ void SdlAudio::play(const Sound& sound, const ChannelPlay& how) {
 
 void SdlAudio::start(int sound, const ChannelPlay& how) {
   const int ticks = how.limit ? static_cast<int>(how.limit->count()) : -1;
-  const int channel =
-      Mix_PlayChannelTimed(how.channel, chunks_[static_cast<std::size_t>(sound)], how.loops, ticks);
+  const int channel = mixer_->playChannelTimed(
+      how.channel, chunks_[static_cast<std::size_t>(sound)], how.loops, ticks);
   if (channel >= 0) lastPlay_[static_cast<std::size_t>(channel)] = LastPlay{sound, how};
 }
 
@@ -151,16 +158,16 @@ void SdlAudio::setVolume(int channel, double volume) {
   // Written so that NaN lands on silence too.
   const int level =
       scaled > 0 ? (scaled < MIX_MAX_VOLUME ? static_cast<int>(scaled) : MIX_MAX_VOLUME) : 0;
-  Mix_Volume(channel, level);
+  mixer_->volume(channel, level);
 }
 
 void SdlAudio::fadeOut(int channel, Millis duration) {
   if (!usable(channel)) return;
-  Mix_FadeOutChannel(channel, static_cast<int>(duration.count()));
+  mixer_->fadeOutChannel(channel, static_cast<int>(duration.count()));
 }
 
 void SdlAudio::rewind(int channel) {
-  if (!usable(channel) || Mix_Playing(channel) == 0) return;
+  if (!usable(channel) || mixer_->playing(channel) == 0) return;
   const std::optional<LastPlay>& last = lastPlay_[static_cast<std::size_t>(channel)];
   if (!last) return;
   // SDL_mixer has no seek for chunks; playing again on the channel restarts from the top.
@@ -169,27 +176,27 @@ void SdlAudio::rewind(int channel) {
 
 void SdlAudio::stop(int channel) {
   if (!usable(channel)) return;
-  Mix_HaltChannel(channel);
+  mixer_->haltChannel(channel);
 }
 
 void SdlAudio::pauseAll() {
-  if (open_) Mix_Pause(-1);
+  if (open_) mixer_->pause(-1);
 }
 
 void SdlAudio::resumeAll() {
-  if (open_) Mix_Resume(-1);
+  if (open_) mixer_->resume(-1);
 }
 
 bool SdlAudio::isPlaying(int channel) const {
-  return usable(channel) && Mix_Playing(channel) != 0;
+  return usable(channel) && mixer_->playing(channel) != 0;
 }
 
 bool SdlAudio::anyPlaying() const {
-  return open_ && Mix_Playing(-1) != 0;
+  return open_ && mixer_->playing(-1) != 0;
 }
 
 int SdlAudio::volume(int channel) const {
-  return usable(channel) ? Mix_Volume(channel, -1) : 0;
+  return usable(channel) ? mixer_->volume(channel, -1) : 0;
 }
 
 bool SdlAudio::usable(int channel) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,17 @@
 struct Mix_Chunk;
 
 namespace platform::sdl {
+struct MixerLibrary;
+}
+
+namespace platform::sdl {
 
 // The MP3 sound in `bytes` decoded whole for the open mixer, or null with `problem` saying why:
 // any other format, or a sound longer than `maxMillis`, is refused before it is decoded.
-Mix_Chunk* decodeSound(std::string_view bytes, long maxMillis, std::string& problem);
+Mix_Chunk* decodeSound(const MixerLibrary& mixer, std::string_view bytes, long maxMillis,
+                       std::string& problem);
 
-// Audio through SDL_mixer.
+// Audio through SDL_mixer, which is loaded with the device.
 class SdlAudio : public PlatformAudio {
  public:
   explicit SdlAudio(std::filesystem::path assetDir, AudioOptions options = {});
@@ -69,6 +75,7 @@ class SdlAudio : public PlatformAudio {
   void start(int sound, const ChannelPlay& how);
 
   std::filesystem::path assetDir_;
+  std::unique_ptr<const MixerLibrary> mixer_;  // from the device's opening
   int reservedChannels_ = 0;
   bool later_ = false;         // sounds decode later
   bool deviceToOpen_ = false;  // asked for and not opened yet
