@@ -66,6 +66,7 @@ add_custom_command(OUTPUT "${package_stamp}"
   DEPENDS tavin-trivia ${asset_files} ${font_files} ${CMAKE_SOURCE_DIR}/web/package.py
           ${CMAKE_SOURCE_DIR}/web/loader.js ${CMAKE_SOURCE_DIR}/web/page.js
           ${CMAKE_SOURCE_DIR}/web/intact.js ${CMAKE_SOURCE_DIR}/web/index.html
+          ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/src/scenes/result_phrases.cpp
   COMMENT "Packaging the page's files")
 add_custom_target(web-package ALL DEPENDS "${package_stamp}")

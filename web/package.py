@@ -237,6 +237,28 @@ def launch_pictures(page, entries):
     return re.sub(r'data-image="([^"]+)"', files, page)
 
 
+def game_name(source):
+    return json.load(open(os.path.join(source, "assets", "game.json"), encoding="utf-8"))["name"]
+
+
+def with_game_name(page, name):
+    """The page with the game's name in its tab's title (the game's window title takes it over
+    once the code runs) and in every element marked data-game-name."""
+    said = html.escape(name)
+    page = re.sub(r"<title>[^<]*</title>", lambda _: f"<title>{said}</title>", page, count=1)
+    return re.sub(r"(<(\w+)\b[^>]*\bdata-game-name\b[^>]*>)[^<]*(</\2>)",
+                  lambda m: m.group(1) + said + m.group(3), page)
+
+
+def write_app_manifest(build, source):
+    """web/manifest.webmanifest under the game's name, as the phone lists the installed app."""
+    path = os.path.join(source, "web", "manifest.webmanifest")
+    app = json.load(open(path, encoding="utf-8"))
+    app["name"] = app["short_name"] = game_name(source)
+    text = json.dumps(app, indent=2, ensure_ascii=False) + "\n"
+    write_atomically(os.path.join(build, "manifest.webmanifest"), text.encode())
+
+
 def write_page(out, build, source, manifest):
     """The page's first script, under its content's hash: the manifest, then web/page.js,
     web/intact.js and web/loader.js; index.html names it, and its launch screen the title's
@@ -251,10 +273,7 @@ def write_page(out, build, source, manifest):
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)
     page = page.replace(tag, f'<script src="{bundle["url"]}"></script>')
-    # The tab's title before the code runs; the game's window title then takes it over.
-    name = json.load(open(os.path.join(source, "assets", "game.json"), encoding="utf-8"))["name"]
-    page = re.sub(r"<title>[^<]*</title>", lambda _: f"<title>{html.escape(name)}</title>", page,
-                  count=1).encode()
+    page = with_game_name(page, game_name(source)).encode()
     write_atomically(os.path.join(build, "index.html"), page)
     write_atomically(os.path.join(build, "index.html.br"), brotli.compress(page, quality=11))
     return bundle["url"]
@@ -287,6 +306,7 @@ def main():
     add_script_files(out, source, assets, names)
     manifest = {"files": out.entries}
     page = write_page(out, build, source, manifest)
+    write_app_manifest(build, source)
     text = json.dumps({**manifest, "page": page}, indent=1, sort_keys=True) + "\n"
     write_atomically(os.path.join(build, "assets.json"), text.encode())
     remove_stale(build, {e["url"] for e in out.entries} | {page})
