@@ -250,16 +250,16 @@ def with_game_name(page, name):
                   lambda m: m.group(1) + said + m.group(3), page)
 
 
-def write_app_manifest(build, source):
+def write_app_manifest(build, source, name):
     """web/manifest.webmanifest under the game's name, as the phone lists the installed app."""
     path = os.path.join(source, "web", "manifest.webmanifest")
     app = json.load(open(path, encoding="utf-8"))
-    app["name"] = app["short_name"] = game_name(source)
+    app["name"] = app["short_name"] = name
     text = json.dumps(app, indent=2, ensure_ascii=False) + "\n"
     write_atomically(os.path.join(build, "manifest.webmanifest"), text.encode())
 
 
-def write_page(out, build, source, manifest):
+def write_page(out, build, source, manifest, game):
     """The page's first script, under its content's hash: the manifest, then web/page.js,
     web/intact.js and web/loader.js; index.html names it, and its launch screen the title's
     pictures by scale. Returns its name."""
@@ -273,7 +273,7 @@ def write_page(out, build, source, manifest):
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)
     page = page.replace(tag, f'<script src="{bundle["url"]}"></script>')
-    page = with_game_name(page, game_name(source)).encode()
+    page = with_game_name(page, game).encode()
     write_atomically(os.path.join(build, "index.html"), page)
     write_atomically(os.path.join(build, "index.html.br"), brotli.compress(page, quality=11))
     return bundle["url"]
@@ -305,8 +305,9 @@ def main():
     add_images(out, assets, names, cache)
     add_script_files(out, source, assets, names)
     manifest = {"files": out.entries}
-    page = write_page(out, build, source, manifest)
-    write_app_manifest(build, source)
+    game = game_name(source)
+    page = write_page(out, build, source, manifest, game)
+    write_app_manifest(build, source, game)
     text = json.dumps({**manifest, "page": page}, indent=1, sort_keys=True) + "\n"
     write_atomically(os.path.join(build, "assets.json"), text.encode())
     remove_stale(build, {e["url"] for e in out.entries} | {page})

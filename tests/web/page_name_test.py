@@ -46,7 +46,7 @@ class PageName(unittest.TestCase):
         self.assertEqual(page.count(said), 1 + template.count("data-game-name"))
 
     def test_the_manifest_takes_the_name_and_keeps_the_rest(self):
-        package.write_app_manifest(self.build, self.source)
+        package.write_app_manifest(self.build, self.source, package.game_name(self.source))
         made = json.load(open(os.path.join(self.build, "manifest.webmanifest"), encoding="utf-8"))
         template = json.load(open(os.path.join(SOURCE, "web", "manifest.webmanifest"),
                                   encoding="utf-8"))

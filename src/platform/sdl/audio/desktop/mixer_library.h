@@ -2,8 +2,8 @@
 
 // MixerLibrary: SDL_mixer, loaded when the sound device first opens rather than with the game.
 // The mixer brings about twenty libraries of its own (a MIDI synthesiser with glib, JACK,
-// tracker and Ogg decoders); loading them with the game cost the launch about 7 ms before a
-// first frame that plays no sound.
+// tracker and Ogg decoders); loading them with the game cost every launch a few milliseconds
+// before a first frame that plays no sound.
 
 #include <SDL_mixer.h>
 

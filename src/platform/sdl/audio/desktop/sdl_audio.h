@@ -16,10 +16,8 @@
 struct Mix_Chunk;
 
 namespace platform::sdl {
-struct MixerLibrary;
-}
 
-namespace platform::sdl {
+struct MixerLibrary;
 
 // The MP3 sound in `bytes` decoded whole for the open mixer, or null with `problem` saying why:
 // any other format, or a sound longer than `maxMillis`, is refused before it is decoded.
