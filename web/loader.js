@@ -64,22 +64,28 @@ var AssetLoader = (function () {
     return new Response(body, {status: response.status, headers: response.headers});
   }
 
-  // The wasm compiles as it streams in, while its bytes are checked beside; a copy that fails
-  // either is fetched again past the caches and compiled from its bytes (a server that does
-  // not say application/wasm takes that way too).
+  // The wasm compiles as it streams in, from its first bytes and while its bytes are checked
+  // beside, so that the script's task only instantiates it: a compile begun when the runtime
+  // asks took every byte already arrived at once, inside that task. A copy that fails either
+  // is fetched again past the caches and compiled from its bytes (a server that does not say
+  // application/wasm takes that way too).
   function startCode(code, progress) {
     var first = launch.firstIn.then(function () { return fetch(code.url); })
         .then(function (response) { return counted(response, progress); });
+    var compiled = first.then(function (response) {
+      if (!WebAssembly.compileStreaming) throw new Error('no streaming');
+      return Promise.all([isIntact(code.url, response), WebAssembly.compileStreaming(response)]);
+    }).then(function (checked) {
+      if (!checked[0]) throw new Error(code.url + ' is not the file its name hashes');
+      return checked[1];
+    });
+    compiled.catch(function () {});  // taken up when the runtime asks
     Module.instantiateWasm = function (imports, receive) {
-      var streamed = first.then(function (response) {
-        if (!WebAssembly.instantiateStreaming) throw new Error('no streaming');
-        return Promise.all([isIntact(code.url, response),
-                            WebAssembly.instantiateStreaming(response, imports)]);
-      }).then(function (checked) {
-        if (!checked[0]) throw new Error(code.url + ' is not the file its name hashes');
-        return checked[1];
-      });
-      streamed.catch(function () {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          return {instance: instance, module: module};
+        });
+      }, function () {
         return refetchPastCaches(code.url).then(function (r) { return r.arrayBuffer(); })
             .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
       }).then(function (result) { receive(result.instance, result.module); }, failed);
