@@ -64,11 +64,11 @@ var AssetLoader = (function () {
     return new Response(body, {status: response.status, headers: response.headers});
   }
 
-  // The wasm compiles as it streams in, from its first bytes and while its bytes are checked
-  // beside, so that the script's task only instantiates it: a compile begun when the runtime
-  // asks took every byte already arrived at once, inside that task. A copy that fails either
-  // is fetched again past the caches and compiled from its bytes (a server that does not say
-  // application/wasm takes that way too).
+  // The wasm compiles from its first bytes as they come, while its bytes are checked beside,
+  // and the runtime only instantiates it: compiled when the game's script asks, every byte
+  // arrived by then would be taken at once, inside that script's task. A copy that fails
+  // either is fetched again past the caches and compiled from its bytes (a server that does
+  // not say application/wasm takes that way too).
   function startCode(code, progress) {
     var first = launch.firstIn.then(function () { return fetch(code.url); })
         .then(function (response) { return counted(response, progress); });
@@ -226,15 +226,19 @@ var AssetLoader = (function () {
       },
     };
     // A decoded file is kept as bands of rows, each uploaded in a task of its own: a whole
-    // full-screen picture at once held the page for 10 to 20 ms in Chromium.
+    // full-screen picture at once held the page for 10 to 20 ms in Chromium. A band within
+    // the file's clear rows (the manifest's, from web/package.py) is null: a new texture is
+    // already clear, so it is not uploaded (most of the title's art is transparent).
     var kBandPixels = 1 << 18;
     var asDecoded = {premultiplyAlpha: 'none', colorSpaceConversion: 'none'};
-    function inBands(bitmap) {
+    function inBands(bitmap, clearRows) {
       var rows = Math.max(1, Math.floor(kBandPixels / bitmap.width));
       var bands = [];
       for (var y = 0; y < bitmap.height; y += rows) {
-        bands.push(createImageBitmap(bitmap, 0, y, bitmap.width, Math.min(rows, bitmap.height - y),
-                                     asDecoded));
+        var end = Math.min(y + rows, bitmap.height);
+        var clear = clearRows.some(function (run) { return run[0] <= y && end <= run[1]; });
+        bands.push(clear ? null
+                         : createImageBitmap(bitmap, 0, y, bitmap.width, end - y, asDecoded));
       }
       return Promise.all(bands).then(function (made) {
         var picture = {width: bitmap.width, height: bitmap.height, rows: rows, bands: made};
@@ -246,13 +250,13 @@ var AssetLoader = (function () {
       });
     }
     function closed(picture) {
-      picture.bands.forEach(function (band) { band.close(); });
+      picture.bands.forEach(function (band) { if (band) band.close(); });
     }
     function decode(image, name) {
       api.decodes[name] = (api.decodes[name] || 0) + 1;
       var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
         return createImageBitmap(blob, asDecoded);
-      }).then(inBands);
+      }).then(function (bitmap) { return inBands(bitmap, image.entry.clearRows || []); });
       decoding.then(function (picture) {
         if (image.decoding !== decoding) return closed(picture);  // let go meanwhile
         image.bitmap = picture;

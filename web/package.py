@@ -116,6 +116,38 @@ def webp(source, cache, fraction):
     return open(kept, "rb").read()
 
 
+def clear_rows(picture, cache):
+    """The runs of rows [first, end) of a WebP in which every pixel is fully transparent, as
+    the browser decodes it, each less its row next to a drawn one (a picture's edge is
+    filtered with its neighbours): the page need not upload them into a texture that starts
+    out clear. Kept in `cache` by the picture's hash."""
+    kept = os.path.join(cache, f"{digest(picture)}.clear-rows.json")
+    if os.path.exists(kept):
+        with open(kept) as f:
+            return json.load(f)
+    decoded = subprocess.run(["dwebp", "-quiet", "-pam", "-o", "-", "--", "-"], input=picture,
+                             capture_output=True, check=True).stdout
+    header, pixels = decoded.split(b"ENDHDR\n", 1)
+    fields = dict(line.split(b" ", 1) for line in header.splitlines()[1:] if b" " in line)
+    width, height, depth = (int(fields[k]) for k in (b"WIDTH", b"HEIGHT", b"DEPTH"))
+    runs, first = [], None
+    row_bytes = width * depth
+    for y in range(height + 1):
+        clear = (y < height and depth == 4 and
+                 pixels[y * row_bytes + 3:(y + 1) * row_bytes:4] == bytes(width))
+        if clear and first is None:
+            first = y
+        elif not clear and first is not None:
+            begin, end = first + (first > 0), y - (y < height)
+            if begin < end:
+                runs.append([begin, end])
+            first = None
+    with open(kept + ".tmp", "w") as f:
+        json.dump(runs, f)
+    os.replace(kept + ".tmp", kept)
+    return runs
+
+
 def used_characters(source, texts):
     """Every character a face may write: for "all", printable ASCII, the bank and every
     source file; else those of the string literals in the listed source files."""
@@ -198,11 +230,14 @@ def add_images(out, assets, names, cache):
                                           ("2x", hi, HI_RES_FRACTION) if hi in names else ("2x", name, (1, 1))):
                 jobs.append((name, scale, pool.submit(webp, os.path.join(assets, file), cache,
                                                       fraction)))
+        clear = {(name, scale): pool.submit(clear_rows, job.result(), cache)
+                 for name, scale, job in jobs if name.endswith(".png")}
         for name, scale, job in jobs:
             stem = os.path.splitext(name)[0]
+            rows = clear[(name, scale)].result() if (name, scale) in clear else []
             out.add("assets", f"{stem}@{scale}.webp", job.result(),
                     phase="title" if stem in TITLE_IMAGES else "game", kind="image",
-                    scale=scale, name=name)
+                    scale=scale, name=name, **({"clearRows": rows} if rows else {}))
 
 
 def add_script_files(out, source, assets, names):

@@ -23,13 +23,16 @@ EM_JS(int, imageSide, (const char* file, int height), {
 });
 
 // Band `band` of the file into the texture bound now, straight alpha as the renderer blends:
-// 1 with more to come, 2 for the last, 0 when there is no such band.
+// 1 with more to come, 2 for the last, 0 when there is no such band. A clear band (null) is
+// left as the new texture has it, cleared by WebGL.
 EM_JS(int, uploadBand, (const char* file, int band), {
   var picture = AssetLoader.bitmap(UTF8ToString(file));
   if (!picture || band < 0 || band >= picture.bands.length) return 0;
-  GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-  GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, band * picture.rows, GLctx.RGBA,
-                      GLctx.UNSIGNED_BYTE, picture.bands[band]);
+  if (picture.bands[band]) {
+    GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, band * picture.rows, GLctx.RGBA,
+                        GLctx.UNSIGNED_BYTE, picture.bands[band]);
+  }
   return band + 1 < picture.bands.length ? 1 : 2;
 });
 
