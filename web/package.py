@@ -142,9 +142,7 @@ def clear_rows(picture, cache):
             if begin < end:
                 runs.append([begin, end])
             first = None
-    with open(kept + ".tmp", "w") as f:
-        json.dump(runs, f)
-    os.replace(kept + ".tmp", kept)
+    write_atomically(kept, json.dumps(runs).encode())
     return runs
 
 
