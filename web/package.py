@@ -270,24 +270,36 @@ def launch_pictures(page, entries):
     return re.sub(r'data-image="([^"]+)"', files, page)
 
 
-def game_name(source):
-    return json.load(open(os.path.join(source, "assets", "game.json"), encoding="utf-8"))["name"]
+def game_identity(source):
+    """The name and description of the game in the folder, from its game.json."""
+    with open(os.path.join(source, "assets", "game.json"), encoding="utf-8") as f:
+        game = json.load(f)
+    return {"name": game["name"], "description": game["description"]}
 
 
-def with_game_name(page, name):
+def with_game_identity(page, game):
     """The page with the game's name in its tab's title (the game's window title takes it over
-    once the code runs) and in every element marked data-game-name."""
-    said = html.escape(name)
+    once the code runs) and in every element marked data-game-name, and its description
+    before the page's own words in the page's description."""
+    said = html.escape(game["name"])
     page = re.sub(r"<title>[^<]*</title>", lambda _: f"<title>{said}</title>", page, count=1)
-    return re.sub(r"(<(\w+)\b[^>]*\bdata-game-name\b[^>]*>)[^<]*(</\2>)",
+    page = re.sub(r"(<(\w+)\b[^>]*\bdata-game-name\b[^>]*>)[^<]*(</\2>)",
                   lambda m: m.group(1) + said + m.group(3), page)
+    tag = re.compile(r'<meta name="description" content="([^"]*)">')
+    if not tag.search(page):
+        sys.exit('package.py: web/index.html has no <meta name="description" content="...">')
+    described = html.escape(game["description"])
+    return tag.sub(lambda m: f'<meta name="description" content="{described} {m.group(1)}">',
+                   page, count=1)
 
 
-def write_app_manifest(build, source, name):
-    """web/manifest.webmanifest under the game's name, as the phone lists the installed app."""
-    path = os.path.join(source, "web", "manifest.webmanifest")
-    app = json.load(open(path, encoding="utf-8"))
-    app["name"] = app["short_name"] = name
+def write_app_manifest(build, source, game):
+    """web/manifest.webmanifest under the game's name and description, as the phone lists the
+    installed app."""
+    with open(os.path.join(source, "web", "manifest.webmanifest"), encoding="utf-8") as f:
+        app = json.load(f)
+    app["name"] = app["short_name"] = game["name"]
+    app["description"] = game["description"]
     text = json.dumps(app, indent=2, ensure_ascii=False) + "\n"
     write_atomically(os.path.join(build, "manifest.webmanifest"), text.encode())
 
@@ -306,7 +318,7 @@ def write_page(out, build, source, manifest, game):
     if tag not in page:
         sys.exit("package.py: web/index.html has no " + tag)
     page = page.replace(tag, f'<script src="{bundle["url"]}"></script>')
-    page = with_game_name(page, game).encode()
+    page = with_game_identity(page, game).encode()
     write_atomically(os.path.join(build, "index.html"), page)
     write_atomically(os.path.join(build, "index.html.br"), brotli.compress(page, quality=11))
     return bundle["url"]
@@ -338,7 +350,7 @@ def main():
     add_images(out, assets, names, cache)
     add_script_files(out, source, assets, names)
     manifest = {"files": out.entries}
-    game = game_name(source)
+    game = game_identity(source)
     page = write_page(out, build, source, manifest, game)
     write_app_manifest(build, source, game)
     text = json.dumps({**manifest, "page": page}, indent=1, sort_keys=True) + "\n"

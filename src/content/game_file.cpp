@@ -12,6 +12,8 @@ namespace content {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 60;
+// What a search result or a store's listing shows before it cuts the text short.
+constexpr std::size_t kMaxDescriptionLength = 160;
 constexpr std::size_t kMaxFileNameLength = 64;
 // Smaller is unreadable on a phone, larger cannot fit a word on the button.
 constexpr int kMinAnswerFontSize = 20;
@@ -38,17 +40,19 @@ bool isPlainName(const std::string& name) {
   });
 }
 
-std::string readName(const nlohmann::json& j, const std::string& source) {
-  const auto& value = required(j, "name", source);
-  if (!value.is_string()) fail(source, "name", "not a string");
-  const auto& name = value.get_ref<const std::string&>();
-  if (name.empty()) fail(source, "name", "empty");
-  if (std::any_of(name.begin(), name.end(),
+// One line of the game's own text, shown outside it: a name or a description.
+std::string readLine(const nlohmann::json& j, const std::string& field, std::size_t maxLength,
+                     const std::string& source) {
+  const auto& value = required(j, field, source);
+  if (!value.is_string()) fail(source, field, "not a string");
+  const auto& text = value.get_ref<const std::string&>();
+  if (text.empty()) fail(source, field, "empty");
+  if (std::any_of(text.begin(), text.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
-    fail(source, "name", "contains a control character");
+    fail(source, field, "contains a control character");
   }
-  if (const auto broken = capBroken(name, kMaxNameLength)) fail(source, "name", *broken);
-  return name;
+  if (const auto broken = capBroken(text, maxLength)) fail(source, field, *broken);
+  return text;
 }
 
 std::string readSaveFolder(const nlohmann::json& j, const std::string& source) {
@@ -129,7 +133,7 @@ void readAnswerFontSizes(const nlohmann::json& j, const std::string& source,
 
 const std::set<std::string>& knownFields() {
   static const std::set<std::string> fields{
-      "name",         "saveFolder",    "rightAnswers",      "photos",
+      "name",         "description",   "saveFolder",        "rightAnswers",   "photos",
       "dropsTitleAt", "dropsResultAt", "preloadsAdvertsAt", "answerFontSizes"};
   return fields;
 }
@@ -162,7 +166,8 @@ GameFile GameFile::fromJson(const nlohmann::json& j, const std::string& source) 
     if (!knownFields().contains(item.key())) fail(source, item.key(), "unexpected");
   }
   GameFile game;
-  game.name = readName(j, source);
+  game.name = readLine(j, "name", kMaxNameLength, source);
+  game.description = readLine(j, "description", kMaxDescriptionLength, source);
   game.saveFolder = readSaveFolder(j, source);
   game.questions.resize(kQuestionCount);
   for (int n = 1; n <= kQuestionCount; ++n) {

@@ -9,12 +9,13 @@
 
 namespace content {
 
-// What makes a game folder's game its own, from its game.json: its name, the folder its saved
-// data goes in and the per-question table. A file that loads is complete and every value in
-// range; BankError (one line naming the file and the field) otherwise.
+// What makes a game folder's game its own, from its game.json: its name and description, the
+// folder its saved data goes in and the per-question table. A file that loads is complete and
+// every value in range; BankError (one line naming the file and the field) otherwise.
 struct GameFile {
-  std::string name;        // the window's and the page's title
-  std::string saveFolder;  // "Name" or "Maker/Name", under the platform's preference folder
+  std::string name;         // the window's and the page's title
+  std::string description;  // a sentence or two: the page's and the installed app's listing
+  std::string saveFolder;   // "Name" or "Maker/Name", under the platform's preference folder
   std::vector<QuestionParams> questions;  // question n at n - 1
 
   // Throws std::out_of_range outside 1..kQuestionCount.

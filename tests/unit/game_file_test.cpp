@@ -75,6 +75,7 @@ TEST_F(TavinGame, RejectsQuestionsOutsideTheGame) {
 // The smallest good file: every question's answer 1, one photo, nothing dropped or resized.
 nlohmann::json goodGame() {
   return {{"name", "Band Quiz"},
+          {"description", "Fifty questions about the band."},
           {"saveFolder", "BandQuiz"},
           {"rightAnswers", std::vector<int>(kQuestionCount, 1)},
           {"photos", std::vector<std::string>(kQuestionCount, "band.jpg")},
@@ -109,6 +110,17 @@ TEST(GameFile, RefusesABadFieldNamingIt) {
       {[](auto& j) { j["name"] = 7; }, "field \"name\": not a string"},
       {[](auto& j) { j["name"] = ""; }, "field \"name\": empty"},
       {[](auto& j) { j["name"] = "Band\nQuiz"; }, "field \"name\": contains a control character"},
+      {[](auto& j) { j.erase("description"); }, "field \"description\": missing"},
+      {[](auto& j) { j["description"] = nlohmann::json::array({"Fifty questions."}); },
+       "field \"description\": not a string"},
+      {[](auto& j) { j["description"] = "Fifty\tquestions."; },
+       "field \"description\": contains a control character"},
+      {[](auto& j) {
+         std::string words;
+         while (words.size() <= 160) words += "Fifty questions. ";
+         j["description"] = words;
+       },
+       "field \"description\": longer than 160 characters"},
       {[](auto& j) { j["saveFolder"] = "../elsewhere"; }, "field \"saveFolder\": not one or two"},
       {[](auto& j) { j["saveFolder"] = "a/b/c"; }, "field \"saveFolder\": not one or two"},
       {[](auto& j) { j["saveFolder"] = ".hidden"; }, "field \"saveFolder\": not one or two"},

@@ -1,5 +1,6 @@
-"""The page and the app's manifest carry the name in the game's folder (game.json), not one
-written into the page: a game made from another folder is installed and announced under its own.
+"""The page and the app's manifest carry the name and description in the game's folder
+(game.json), not ones written into the page: a game made from another folder is installed,
+listed and announced as itself.
 
 Usage: page_name_test.py SOURCE_DIR"""
 
@@ -16,7 +17,14 @@ SOURCE = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
 sys.path.insert(0, os.path.join(SOURCE, "web"))
 import package  # noqa: E402
 
-OTHER = "Ada & the <Quiz>"  # needs escaping in the page, not in the manifest
+# Each needs escaping in the page, not in the manifest.
+OTHER = "Ada & the <Quiz>"
+OTHER_SAID = 'Fifty questions on "Ada" & friends.'
+
+
+def read(*path):
+    with open(os.path.join(*path), encoding="utf-8") as f:
+        return f.read()
 
 
 class PageName(unittest.TestCase):
@@ -26,33 +34,42 @@ class PageName(unittest.TestCase):
         os.makedirs(os.path.join(self.source, "assets"))
         shutil.copytree(os.path.join(SOURCE, "web"), os.path.join(self.source, "web"),
                         ignore=shutil.ignore_patterns("__pycache__"))
-        game = json.load(open(os.path.join(SOURCE, "assets", "game.json"), encoding="utf-8"))
+        game = json.loads(read(SOURCE, "assets", "game.json"))
         with open(os.path.join(self.source, "assets", "game.json"), "w", encoding="utf-8") as f:
-            json.dump({**game, "name": OTHER}, f)
+            json.dump({**game, "name": OTHER, "description": OTHER_SAID}, f)
 
     def tearDown(self):
         shutil.rmtree(self.source)
         shutil.rmtree(self.build)
 
     def test_the_page_says_the_folders_name_wherever_it_names_the_game(self):
-        template = open(os.path.join(SOURCE, "web", "index.html"), encoding="utf-8").read()
-        page = package.with_game_name(template, package.game_name(self.source))
+        template = read(SOURCE, "web", "index.html")
+        page = package.with_game_identity(template, package.game_identity(self.source))
         said = "Ada &amp; the &lt;Quiz&gt;"
         self.assertIn(f"<title>{said}</title>", page)
         self.assertRegex(page, r"<h1\b[^>]*>" + re.escape(said) + "</h1>")
         self.assertIn(f"<span data-game-name>{said}</span> is played upright", page)
         # Every name the template holds was replaced: none is left for another game to show.
-        self.assertNotIn(package.game_name(SOURCE), page)
+        self.assertNotIn(package.game_identity(SOURCE)["name"], page)
         self.assertEqual(page.count(said), 1 + template.count("data-game-name"))
 
-    def test_the_manifest_takes_the_name_and_keeps_the_rest(self):
-        package.write_app_manifest(self.build, self.source, package.game_name(self.source))
-        made = json.load(open(os.path.join(self.build, "manifest.webmanifest"), encoding="utf-8"))
-        template = json.load(open(os.path.join(SOURCE, "web", "manifest.webmanifest"),
-                                  encoding="utf-8"))
-        self.assertEqual((made["name"], made["short_name"]), (OTHER, OTHER))
-        self.assertEqual({k: v for k, v in made.items() if k not in ("name", "short_name")},
-                         {k: v for k, v in template.items() if k not in ("name", "short_name")})
+    def test_the_page_is_described_by_the_folder_then_by_its_own_words(self):
+        template = read(SOURCE, "web", "index.html")
+        page = package.with_game_identity(template, package.game_identity(self.source))
+        own = re.search(r'<meta name="description" content="([^"]*)">', template).group(1)
+        described = re.findall(r'<meta name="description" content="([^"]*)">', page)
+        self.assertEqual(described, ["Fifty questions on &quot;Ada&quot; &amp; friends. " + own])
+        self.assertNotIn(package.game_identity(SOURCE)["description"], page)
+
+    def test_the_manifest_takes_the_name_and_description_and_keeps_the_rest(self):
+        package.write_app_manifest(self.build, self.source, package.game_identity(self.source))
+        made = json.loads(read(self.build, "manifest.webmanifest"))
+        template = json.loads(read(SOURCE, "web", "manifest.webmanifest"))
+        self.assertEqual((made["name"], made["short_name"], made["description"]),
+                         (OTHER, OTHER, OTHER_SAID))
+        own = ("name", "short_name", "description")
+        self.assertEqual({k: v for k, v in made.items() if k not in own},
+                         {k: v for k, v in template.items() if k not in own})
 
 
 if __name__ == "__main__":
