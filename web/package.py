@@ -30,8 +30,6 @@ import sys
 import brotli
 from fontTools import subset
 
-# The screens' first images: the same list as the game's description.
-TITLE_IMAGES = {"startPage", "title", "tavin5", "start", "review-button"}
 TITLE_FILES = {"game.json", "settings.json", "questions.json", "click.mp3", "cheers.mp3"}
 HI_RES_FRACTION = (3, 4)
 # Lossy quality by scale: the plain set is seen on coarser screens, where less shows.
@@ -216,8 +214,18 @@ def add_title_files(out, source, assets, names, fonts, cache):
             out.add("assets", name, data, phase="title", kind="file", path="/assets/" + name)
 
 
-def add_images(out, assets, names, cache):
-    """One WebP per image and scale, made side by side."""
+def launch_images(source):
+    """The title's images, by stem: the pictures of the page's launch screen (data-image="FILE"
+    in web/index.html), which the game's tests hold to the images its title shows."""
+    with open(os.path.join(source, "web", "index.html"), encoding="utf-8") as f:
+        names = re.findall(r'data-image="([^"]+)"', f.read())
+    if not names:
+        sys.exit('package.py: web/index.html shows no picture (data-image="FILE")')
+    return {os.path.splitext(name)[0] for name in names}
+
+
+def add_images(out, assets, names, cache, title_images):
+    """One WebP per image and scale, made side by side; those of `title_images` for the title."""
     images = [n for n in names if n.endswith((".png", ".jpg")) and "@2x" not in n]
     jobs = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
@@ -234,7 +242,7 @@ def add_images(out, assets, names, cache):
             stem = os.path.splitext(name)[0]
             rows = clear[(name, scale)].result() if (name, scale) in clear else []
             out.add("assets", f"{stem}@{scale}.webp", job.result(),
-                    phase="title" if stem in TITLE_IMAGES else "game", kind="image",
+                    phase="title" if stem in title_images else "game", kind="image",
                     scale=scale, name=name, **({"clearRows": rows} if rows else {}))
 
 
@@ -257,14 +265,14 @@ def write_atomically(path, data):
 
 def launch_pictures(page, entries):
     """Each launch picture of the page (data-image="FILE") given its files by scale
-    (data-1x, data-2x), which must be among the title's."""
+    (data-1x, data-2x)."""
     urls = {(e["name"], e["scale"]): e["url"] for e in entries
             if e["kind"] == "image" and e["phase"] == "title"}
 
     def files(match):
         name = match.group(1)
         if (name, "1x") not in urls or (name, "2x") not in urls:
-            sys.exit(f"package.py: the launch screen shows {name}, not one of the title's images")
+            sys.exit(f"package.py: the launch screen shows {name}, which the game's folder lacks")
         return f'{match.group(0)} data-1x="{urls[(name, "1x")]}" data-2x="{urls[(name, "2x")]}"'
 
     return re.sub(r'data-image="([^"]+)"', files, page)
@@ -347,7 +355,7 @@ def main():
     names = sorted(n for n in os.listdir(assets) if os.path.isfile(os.path.join(assets, n)))
     add_code(out, build)
     add_title_files(out, source, assets, names, fonts, cache)
-    add_images(out, assets, names, cache)
+    add_images(out, assets, names, cache, launch_images(source))
     add_script_files(out, source, assets, names)
     manifest = {"files": out.entries}
     game = game_identity(source)

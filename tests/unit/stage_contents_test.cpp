@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "app/game_description.h"
 #include "platform/display/stage.h"
 #include "scenes/scene_registry.h"
@@ -44,6 +51,21 @@ TEST(StageContents, TheFirstImagesOfTheGameAreTheTitles) {
   const auto& first = app::gameDescription().firstImages;
   EXPECT_EQ(platform::contentsOf(game.engine.stage.root()).shownImages,
             std::set<std::string>(first.begin(), first.end()));
+}
+
+// The page paints the title from its launch screen's pictures before the code arrives, and
+// sends those files first: they must be the images the game decodes first, in drawing order.
+TEST(StageContents, ThePagesLaunchScreenShowsTheFirstImagesInTheirOrder) {
+  std::ifstream file(std::filesystem::path(TAVIN_WEB_DIR) / "index.html");
+  ASSERT_TRUE(file) << TAVIN_WEB_DIR;
+  const std::string page{std::istreambuf_iterator<char>(file), {}};
+  const std::regex picture(R"re(data-image="([^"]+)")re");
+  std::vector<std::string> shown;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), picture);
+       it != std::sregex_iterator(); ++it) {
+    shown.push_back((*it)[1]);
+  }
+  EXPECT_EQ(shown, app::gameDescription().firstImages);
 }
 
 }  // namespace
