@@ -30,6 +30,8 @@ import sys
 import brotli
 from fontTools import subset
 
+# A picture of the page's launch screen: <img data-image="FILE" ...> in web/index.html.
+LAUNCH_PICTURE = re.compile(r'data-image="([^"]+)"')
 TITLE_FILES = {"game.json", "settings.json", "questions.json", "click.mp3", "cheers.mp3"}
 HI_RES_FRACTION = (3, 4)
 # Lossy quality by scale: the plain set is seen on coarser screens, where less shows.
@@ -218,7 +220,7 @@ def launch_images(source):
     """The title's images, by stem: the pictures of the page's launch screen (data-image="FILE"
     in web/index.html), which the game's tests hold to the images its title shows."""
     with open(os.path.join(source, "web", "index.html"), encoding="utf-8") as f:
-        names = re.findall(r'data-image="([^"]+)"', f.read())
+        names = LAUNCH_PICTURE.findall(f.read())
     if not names:
         sys.exit('package.py: web/index.html shows no picture (data-image="FILE")')
     return {os.path.splitext(name)[0] for name in names}
@@ -275,7 +277,7 @@ def launch_pictures(page, entries):
             sys.exit(f"package.py: the launch screen shows {name}, which the game's folder lacks")
         return f'{match.group(0)} data-1x="{urls[(name, "1x")]}" data-2x="{urls[(name, "2x")]}"'
 
-    return re.sub(r'data-image="([^"]+)"', files, page)
+    return LAUNCH_PICTURE.sub(files, page)
 
 
 def game_identity(source):
