@@ -229,6 +229,29 @@ TEST_F(FileBoxStoreTest, FailedSaveKeepsTheOldBox) {
   EXPECT_EQ(*store.load("hints")->get("hints"), 12);
 }
 
+// A number written out can be longer than it was read (1e15 is 1000000000000000.0): a box
+// that loads may not fit once saved, and a save the next launch would refuse is not made.
+TEST_F(FileBoxStoreTest, ABoxTooLargeOnceWrittenIsNotSavedOverTheStoredOne) {
+  std::string pad;
+  while (pad.size() < 60000) pad += "1e15,";
+  const std::string stored = "{\"hints\":43,\"x\":[" + pad + "1]}";
+  ASSERT_LE(stored.size(), platform::FileBoxStore::kMaxBoxBytes);
+  writeFile("hints.json", stored);
+  platform::FileBoxStore store(dir_);
+  auto box = store.load("hints");
+  ASSERT_EQ(*box->get("hints"), 43);
+
+  box->set("hints", 42);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.save(*box));
+  const std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find((dir_ / "hints.json").string() + ": not saved: "), std::string::npos)
+      << warning;
+  EXPECT_EQ(readFile("hints.json"), stored);
+  EXPECT_EQ(entriesStartingWith("hints.json.tmp"), 0);
+  EXPECT_EQ(*store.load("hints")->get("hints"), 43);
+}
+
 // Start-up removes the temporary files that killed saves left, and never one a live save of
 // another copy of the game is writing (it holds a lock on it until its rename).
 TEST_F(FileBoxStoreTest, StartUpRemovesOnlyTemporaryFilesNoLiveSaveOwns) {

@@ -174,9 +174,17 @@ bool FileBoxStore::save(const Box& box) {
   std::filesystem::create_directories(dir_, ec);
   const auto file = pathOf(box.name());
   if (heldBack_.contains(file.filename().string())) return false;
+  // Written out, a value can be longer than it was read (1e5 is 100000.0): a box the next
+  // launch would refuse as too large is not saved, and the one stored stays.
+  const std::string text = box.values().dump() + "\n";
+  if (text.size() > kMaxBoxBytes) {
+    warn(file, "not saved: " + std::to_string(text.size()) + " bytes, more than a box may hold (" +
+                   std::to_string(kMaxBoxBytes) + "); the box stored before is kept");
+    return false;
+  }
   std::string problem;
   auto temp = OwnedTemporary::create(file, nonce_, calls_.lock, problem);
-  if (!temp || !temp->commit(box.values().dump() + "\n", file, problem)) {
+  if (!temp || !temp->commit(text, file, problem)) {
     warn(temp ? temp->path() : file, problem);
     return false;
   }
