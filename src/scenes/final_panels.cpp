@@ -163,24 +163,15 @@ void FinalPanels::addLabelledButton(Group& panel, const char* name, Size size, c
   button->setMinTouchHeight(kMinTouchHeight);
   button->setPosition(ctx_.w / 2.0, y);
 
-  auto text = panel.addText(TextOptions{.text = label.text,
-                                        .font = kFont,
-                                        .size = label.size,
-                                        .position = {ctx_.w / 2.0, y},
-                                        .color = label.color,
-                                        .outline = label.outline(),
-                                        .name = std::string(name) + "Text"});
-  // A touch on the label is a touch on the button: released over either, it counts.
-  text->setTouchHandler([target = std::weak_ptr<ImageButton>(button)](const TouchEvent& e) {
-    const auto button = target.lock();
-    if (!button) return;
-    TouchEvent passed = e;
-    passed.target = button.get();
-    if (e.phase == TouchPhase::Cancelled && button->isShown() &&
-        button->touchBounds().contains(e.position))
-      passed.phase = TouchPhase::Ended;
-    button->handleTouch(passed);
-  });
+  // The label takes no touches of its own: they go through it to the button, which then
+  // tells a release over it from a cancel (the system taking the touch away).
+  panel.addText(TextOptions{.text = label.text,
+                            .font = kFont,
+                            .size = label.size,
+                            .position = {ctx_.w / 2.0, y},
+                            .color = label.color,
+                            .outline = label.outline(),
+                            .name = std::string(name) + "Text"});
 }
 
 void FinalPanels::showReviewPanel() {

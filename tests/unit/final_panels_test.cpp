@@ -279,6 +279,38 @@ TEST_F(FinalPanelsTest, ALabelTakesTouchesAsItsButton) {
   EXPECT_EQ(game().traceEvents("ad.show").size(), 1u);
 }
 
+// A touch the system takes away (the game sent to the background) is no release, with the
+// finger on a button or on its label.
+TEST_F(FinalPanelsTest, ATouchTheSystemCancelsDoesNothing) {
+  struct Case {
+    std::string target;
+    bool onReviewPanel;
+  };
+  const Case cases[] = {{"yes", false},    {"yesText", false}, {"no", false},
+                        {"noText", false}, {"No", true},       {"NoText", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    fresh();
+    finish(45);
+    game().advance(4000);
+    if (c.onReviewPanel) {
+      ASSERT_TRUE(game().tap("no"));
+    }
+    const auto object = game().engine.stage.findShown(c.target);
+    ASSERT_NE(object, nullptr);
+    game().engine.touches.press(centreOf(*object));
+    game().engine.touches.cancel();
+    game().advance(1000);
+
+    EXPECT_EQ(resultGroup() != nullptr, !c.onReviewPanel);
+    if (c.onReviewPanel) {
+      EXPECT_TRUE(rewardGroup()->isShown());
+    }
+    EXPECT_TRUE(game().traceEvents("ad.show").empty());
+    EXPECT_TRUE(game().traceEvents("scene.request").empty());
+  }
+}
+
 // On the base content area, where the buttons stand closest, and on a tall one.
 TEST_F(FinalPanelsTest, SmallButtonsTakeTouchesAFingerTallAndDrawAsBefore) {
   for (const int h : {1200, 1423}) {
