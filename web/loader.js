@@ -39,11 +39,15 @@ var AssetLoader = (function () {
   var bodies = {};
   function fetchBlob(entry) {
     var fetched = !bodies[entry.url] && launch.blob(entry.url);
-    if (fetched) bodies[entry.url] = fetched.then(function (blob) { return checked(entry.url, blob); });
-    if (!bodies[entry.url]) {
-      bodies[entry.url] = fetchIntact(entry.url).then(function (r) { return r.blob(); });
+    var fresh = function () { return fetchIntact(entry.url).then(function (r) { return r.blob(); }); };
+    if (fetched) {
+      bodies[entry.url] = fetched.then(function (blob) { return checked(entry.url, blob); }, fresh);
     }
-    return bodies[entry.url];
+    if (!bodies[entry.url]) bodies[entry.url] = fresh();
+    // One that could not be fetched (the link gone a while) is asked for again next time.
+    var body = bodies[entry.url];
+    body.catch(function () { if (bodies[entry.url] === body) delete bodies[entry.url]; });
+    return body;
   }
   // A body the launch screen fetched, held to the same check.
   function checked(url, blob) {
@@ -100,6 +104,7 @@ var AssetLoader = (function () {
     var tag = document.createElement('script');
     tag.src = js.url;
     tag.async = true;
+    tag.onerror = function () { failed(js.url + ' did not load'); };
     document.body.appendChild(tag);
   }
 
@@ -191,6 +196,10 @@ var AssetLoader = (function () {
       bitmap: function (name) { return images[name] && images[name].bitmap; },
       release: function (name) {
         var image = images[name];
+        if (image && image.unfetched) {  // tried again by the next screen that shows it
+          image.unfetched = false;
+          image.state = 0;
+        }
         if (!image || image.state === 2) return;
         if (image.bitmap) closed(image.bitmap);
         image.bitmap = null;
@@ -256,6 +265,9 @@ var AssetLoader = (function () {
       api.decodes[name] = (api.decodes[name] || 0) + 1;
       var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
         return createImageBitmap(blob, asDecoded);
+      }, function (error) {
+        image.unfetched = true;
+        throw error;
       }).then(function (bitmap) { return inBands(bitmap, image.entry.clearRows || []); });
       decoding.then(function (picture) {
         if (image.decoding !== decoding) return closed(picture);  // let go meanwhile
@@ -263,7 +275,8 @@ var AssetLoader = (function () {
         image.state = 1;
         api.wake();
       }, function (error) {
-        console.warn('page: cannot decode ' + image.entry.url + ': ' + error);
+        console.warn('page: cannot ' + (image.unfetched ? 'fetch ' : 'decode ') + image.entry.url +
+                     ': ' + error);
         image.state = 2;
         api.wake();
       });

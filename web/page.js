@@ -13,8 +13,14 @@ var Module = {
   },
   onRuntimeInitialized: function () { loading.style.display = 'none'; },
   onAbort: function () {
+    loading.style.display = '';
     loading.className = 'failed';
     document.getElementById('status').textContent = 'The game could not start.';
+  },
+  // The game itself ends only when its start-up fails (the console has its line); a scripted
+  // run reports its own status (web/pre.js).
+  onExit: function (status) {
+    if (status !== 0 && !/[?&]script=/.test(window.location.search)) Module.onAbort();
   },
 };
 // The sound device's context, made at the page's first gesture (on the launch screen too),

@@ -246,6 +246,45 @@ def faces_after_first_frame(chromium, base, tap):
     page.close()
 
 
+def a_picture_lost_once(chromium, base):
+    """The launch screen's fetch of its backdrop fails (the link gone a moment): the title's
+    first frame is drawn and the backdrop is fetched again for it, not left out for the visit."""
+    page = chromium.new_page()
+    for domain in ("Runtime", "Page", "Network"):
+        page.call(domain + ".enable")
+    page.call("Network.setCacheDisabled", cacheDisabled=True)
+    page.call("Network.setBypassServiceWorker", bypass=True)
+    page.call("Emulation.setDeviceMetricsOverride", **PHONE)
+    page.call("Fetch.enable", patterns=[{"urlPattern": "*startPage@*", "requestStage": "Request"}])
+    page.call("Page.navigate", url=base + "index.html")
+    handled, asked = set(), []
+
+    def answer():
+        for event in page.events:
+            if event["method"] != "Fetch.requestPaused" or event["params"]["requestId"] in handled:
+                continue
+            request = event["params"]["requestId"]
+            handled.add(request)
+            asked.append(event["params"]["request"]["url"])
+            if len(asked) == 1:
+                page.call("Fetch.failRequest", requestId=request, errorReason="ConnectionReset")
+            else:
+                page.call("Fetch.continueRequest", requestId=request)
+    deadline = time.monotonic() + TIMEOUT
+    # What the game's frame asks for (a request of a file lost for good answers 2 again).
+    state = "typeof AssetLoader === 'object' ? AssetLoader.request('startPage.png') : 0"
+    framed = "performance.getEntriesByName('first-frame').length"
+    while evaluate(page, state) != 1 or not evaluate(page, framed):
+        if time.monotonic() > deadline:
+            raise Failure(f"the backdrop lost once: state {evaluate(page, state)}, first frame"
+                          f" {evaluate(page, framed)}, asked for {asked}")
+        answer()
+        page.pump(0.05)
+    check(len(asked) >= 2, f"the backdrop was asked for {asked}")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
 def main():
     build, work = sys.argv[1:3]
     os.makedirs(work, exist_ok=True)
@@ -256,6 +295,7 @@ def main():
         early_tap(chromium, server.base)
         faces_after_first_frame(chromium, server.base, touch_start)
         faces_after_first_frame(chromium, server.base, press_start_in_mirror)
+        a_picture_lost_once(chromium, server.base)
     except (Failure, TimeoutError) as failure:
         print("FAIL:", failure)
         sys.exit(1)

@@ -1,14 +1,16 @@
-"""The page healing itself, a table of faults a deployed game meets: the code missing once (a
-deploy that put the page up first), the code cut short once on the server (a deploy caught
-mid-copy), a truncated entry in the offline worker's cache, Cache Storage emptied under the
-worker, the origin's storage cleared under an open game. In each the game starts online again
-once the fault is gone, then plays offline and its saves land.
+"""The page healing itself, a table of faults a deployed game meets: the code or the game's script
+missing once (a deploy that put the page up first), the code cut short once on the server (a
+deploy caught mid-copy), a bank the game refuses, a truncated entry in the offline worker's
+cache, Cache Storage emptied under the worker, the origin's storage cleared under an open game.
+Where the game cannot start the page says so; in each the game starts online again once the
+fault is gone, then plays offline and its saves land.
 
 Every row is its own origin (a server on a port of its own, over a copy of the site folder), in
 one Chromium.
 
 Usage: recovery_test.py BUILD_WEB_DIR"""
 
+import hashlib
 import json
 import os
 import re
@@ -81,21 +83,45 @@ class Origin:
         shutil.copytree(os.path.join(build, "site"), self.folder, dirs_exist_ok=True,
                         copy_function=link_or_copy)
         manifest = json.load(open(os.path.join(build, "assets.json")))
-        self.wasm = next(e["url"] for e in manifest["files"] if e["kind"] == "wasm")
+        self.code = {kind: next(e["url"] for e in manifest["files"] if e["kind"] == kind)
+                     for kind in ("wasm", "js")}
+        self.wasm = self.code["wasm"]
         self.wasm_bytes = open(os.path.join(build, self.wasm), "rb").read()
         self.server = WebServer(self.folder)
         self.base = self.server.base
 
-    def break_wasm(self, data):
-        """The wasm on the server as `data` (None: gone), its compressed copies gone."""
+    def break_file(self, url, data):
+        """The file on the server as `data` (None: gone), its compressed copies gone."""
         for suffix in ("", ".br", ".gz"):
-            if os.path.exists(os.path.join(self.folder, self.wasm + suffix)):
-                os.remove(os.path.join(self.folder, self.wasm + suffix))
+            if os.path.exists(os.path.join(self.folder, url + suffix)):
+                os.remove(os.path.join(self.folder, url + suffix))
         if data is not None:
-            replaced(os.path.join(self.folder, self.wasm), data)
+            replaced(os.path.join(self.folder, url), data)
 
-    def mend_wasm(self):
-        replaced(os.path.join(self.folder, self.wasm), self.wasm_bytes)
+    def mend_file(self, url):
+        path = os.path.join(self.folder, url)
+        replaced(path, open(os.path.join(self.build, url), "rb").read())
+        # nginx's ETag is the size and the second it was written: a mended page of the same
+        # size within that second would have the browser keep the broken one it revalidates.
+        later = time.time() + 2
+        os.utime(path, (later, later))
+
+    def deploy_bank(self, change):
+        """A deploy whose bank is change(the bank), named by its hash as a build names it: a
+        new page script listing it, and the page naming that script."""
+        def hashed(data):
+            return hashlib.sha256(data).hexdigest()[:12]
+        html = open(os.path.join(self.build, "index.html"), encoding="utf-8").read()
+        page = re.search(r"page\.[0-9a-f]+\.js", html).group()
+        script = open(os.path.join(self.build, page), encoding="utf-8").read()
+        bank = re.search(r"assets/questions\.[0-9a-f]+\.json", script).group()
+        data = json.dumps(change(json.load(open(os.path.join(self.build, bank))))).encode()
+        new_bank = f"assets/questions.{hashed(data)}.json"
+        self.break_file(new_bank, data)
+        script = script.replace(bank, new_bank).encode()
+        new_page = f"page.{hashed(script)}.js"
+        self.break_file(new_page, script)
+        self.break_file("index.html", html.replace(page, new_page).encode())
 
     def close(self):
         self.server.stop()
@@ -151,14 +177,25 @@ def lands(page, since, what):
 # --- The faults ---------------------------------------------------------------------------
 
 
-def code_on_server_once(bad):
-    """The wasm on the server as bad(its bytes) (None: missing) for one launch, which fails."""
+def code_on_server_once(kind, bad):
+    """The code of `kind` on the server as bad(its bytes) (None: missing) for one launch, which
+    fails."""
     def fault(chromium, origin):
-        origin.break_wasm(bad(origin.wasm_bytes))
+        url = origin.code[kind]
+        origin.break_file(url, bad(open(os.path.join(origin.build, url), "rb").read()))
         fails_to_start(chromium, origin)
-        origin.mend_wasm()
+        origin.mend_file(url)
         return online(chromium, origin)
     return fault
+
+
+def refused_bank(chromium, origin):
+    """A deploy with a bank that lacks its first question: start-up stops, the page says so,
+    and the next deploy mends it."""
+    origin.deploy_bank(lambda bank: {key: text for key, text in bank.items() if key != "one"})
+    fails_to_start(chromium, origin)
+    origin.mend_file("index.html")
+    return online(chromium, origin)
 
 
 def in_the_worker_cache(script):
@@ -209,8 +246,10 @@ def storage_cleared_mid_game(chromium, origin):
     return online(chromium, origin)  # the worker registered again
 
 
-ROWS = [("code missing once", code_on_server_once(lambda _: None)),
-        ("code truncated once", code_on_server_once(lambda code: code[: len(code) // 2])),
+ROWS = [("code missing once", code_on_server_once("wasm", lambda _: None)),
+        ("code truncated once", code_on_server_once("wasm", lambda code: code[: len(code) // 2])),
+        ("the game's script missing once", code_on_server_once("js", lambda _: None)),
+        ("a bank the game refuses", refused_bank),
         ("cache entry truncated", in_the_worker_cache(truncated_entry)),
         ("Cache Storage emptied", in_the_worker_cache(emptied_cache_storage)),
         ("storage cleared mid-game", storage_cleared_mid_game)]
