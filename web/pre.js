@@ -103,8 +103,9 @@
 
   // Called after every save (src/platform/sdl/services/web/idb_box_store.cpp). Saves come in bursts,
   // three at a first launch: one sync at a time, and one more for what was saved meanwhile. A
-  // sync writes the whole folder, so one that fails is simply tried again at the next save; it
-  // is logged once until one lands again.
+  // sync writes the whole folder, so one that fails is simply tried again: at the next save,
+  // after a while (a player's last save of a visit may be the one that failed) and as the page
+  // is left; it is logged once until one lands again.
   // Storage cleared under the page closes the connection the file system keeps: a sync that
   // fails forgets it and is tried once more at once on a connection opened again (which makes
   // the database afresh if it is gone), before it counts as failed.
@@ -115,18 +116,21 @@
       syncBack(false, done);
     });
   }
-  var syncing = false, again = false, failing = false;
+  var kSyncRetryMs = 10000;
+  var syncing = false, again = false, failing = false, retry = null;
   Module.syncBoxes = function () {
     if (script !== null || !kept) return;  // a scripted run's folder is not kept
     if (syncing) {
       again = true;
       return;
     }
+    clearTimeout(retry);
+    retry = null;
     syncing = true;
     syncBack(true, function (error) {
       if (error && !failing) {
         console.warn('page: the saved boxes did not reach IndexedDB (' + describe(error) +
-                     '); they are tried again at the next save');
+                     '); they are tried again until they do');
       } else if (!error && failing) {
         console.info('page: the saved boxes reached IndexedDB again');
       }
@@ -135,9 +139,14 @@
       if (again) {
         again = false;
         Module.syncBoxes();
+      } else if (failing) {
+        retry = setTimeout(Module.syncBoxes, kSyncRetryMs);
       }
     });
   };
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && failing && !syncing) Module.syncBoxes();
+  });
 
   // Browsers let sound start only from a gesture, and not every browser counts a touchstart
   // as one, so the sound is resumed when a touch or click completes too; never while the game
@@ -158,6 +167,15 @@
   // sleeps while nothing is due.
   AssetLoader.wake = function () {
     if (Module.gameLoop) Module._loop_wake(Module.gameLoop);
+  };
+
+  // Where text is measured and drawn: a canvas off the page, or one never put on it where the
+  // browser has no OffscreenCanvas (Firefox before 105, Safari before 16.4).
+  Module.textCanvas = function () {
+    if (typeof OffscreenCanvas === 'function') return new OffscreenCanvas(1, 1);
+    var canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 1;
+    return canvas;
   };
 
   // The game's text is the browser's (src/platform/sdl/text/web/): each bundled face becomes a

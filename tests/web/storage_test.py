@@ -1,6 +1,7 @@
 """The stored counters when the browser's storage fails: IndexedDB with a quota of one byte, then
 the quota back, and IndexedDB missing. The game plays on in both, warns once in the console, and
-once the quota is back the next save lands (the counters are right after a reload).
+once the quota is back the next save lands, and so does the last one that failed without any
+save after it (the counters are right after a reload).
 
 Usage: storage_test.py BUILD_WEB_DIR"""
 
@@ -87,6 +88,32 @@ def quota_of_one_byte(chromium, base, taps):
     page.close()
 
 
+def the_last_save_lands_by_itself(chromium, base, taps):
+    """A hint's save that failed, and no save after it: once the quota is back it lands without
+    one, before the player leaves."""
+    page = open_page(chromium, PHONE, touch=True)
+    origin = base.rstrip("/")
+    page.call("Storage.clearDataForOrigin", origin=origin, storageTypes="all")
+    page.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 6)
+    check(console_lines(page, "log") == FIRST_LAUNCH,
+          "first launch printed " + repr(console_lines(page, "log")))
+    page.wait_for(lambda _: storage_warnings(page), 15, "a warning that the saves did not land")
+    first_question_and_its_hint(page, taps)
+    page.call("Storage.overrideQuotaForOrigin", origin=origin)
+    page.wait_for(lambda _: "page: the saved boxes reached IndexedDB again" in
+                  console_lines(page, "info"), 25, "the failed saves tried again without a save")
+
+    page.events.clear()
+    page.call("Page.reload")
+    page.wait_for(lambda _: len(console_lines(page, "log")) >= 3, START_TIMEOUT, "the reload")
+    page.pump(0.5)
+    check(console_lines(page, "log") == [DEFAULT, DEFAULT, "49"],
+          "after a reload the game printed " + repr(console_lines(page, "log")))
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
 def indexed_db_missing(chromium, base, taps):
     page = open_page(chromium, PHONE, touch=True)
     page.call("Page.addScriptToEvaluateOnNewDocument", source=(
@@ -112,6 +139,8 @@ def main():
         taps = tap_points(chromium, base)
         step("a quota of one byte, then the quota back")
         quota_of_one_byte(chromium, base, taps)
+        step("the last failed save, and the quota back")
+        the_last_save_lands_by_itself(chromium, base, taps)
         step("no IndexedDB")
         indexed_db_missing(chromium, base, taps)
 

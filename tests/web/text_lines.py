@@ -3,7 +3,8 @@ HarfBuzz; the layout breaks lines by those widths, so the two must agree. The sa
 (tests/scripts/text_lines.script: every screen, each text's lines traced after every step)
 with the same seed, in the page and on the desktop, at a phone's size and a desktop window's:
 every text both show (the question, answers, hint, praise, consolation, score and panel texts)
-must be broken into the same lines.
+must be broken into the same lines; at the phone's size also in a browser without
+OffscreenCanvas, where the page sets text on a canvas of its own.
 
 Usage: text_lines.py BUILD_WEB_DIR DESKTOP_BINARY SOURCE_DIR WORK_DIR"""
 
@@ -35,8 +36,15 @@ def desktop_lines(binary, source, work, size):
     return lines_of(open(trace, encoding="utf-8").read().splitlines())
 
 
-def page_lines(chromium, base, size):
+# Hides OffscreenCanvas from the page, as older browsers have none.
+NO_OFFSCREEN_CANVAS = ("Object.defineProperty(window, 'OffscreenCanvas', "
+                       "{value: undefined, configurable: true});")
+
+
+def page_lines(chromium, base, size, before=None):
     page = open_page(chromium, size, touch=True)
+    if before:
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
     ended = lambda p: any(l.startswith("page: script ended") for l in console_lines(p, "info"))
     load(page, f"{base}index.html?script={SCRIPT}&seed={SEED}", ended)
     status = console_lines(page, "info")[-1]
@@ -83,6 +91,9 @@ def main():
         for size in SIZES:
             desktop = desktop_lines(binary, source, work, size)
             compared[size] = compare(desktop, page_lines(chromium, base, size), size)
+            if size == SIZES[0]:
+                compare(desktop, page_lines(chromium, base, size, NO_OFFSCREEN_CANVAS),
+                        f"{size} without OffscreenCanvas")
 
     status = served_and_driven(build, run)
     if status == 0:

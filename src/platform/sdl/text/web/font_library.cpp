@@ -38,7 +38,7 @@ EM_JS(void, page_face_css, (const char* file, int px, char* out, int room), {
 // and broke elsewhere.
 EM_JS(int, page_text_width, (const char* css, const char* utf8), {
   var context = Module.gameTextContext;
-  if (!context) context = Module.gameTextContext = new OffscreenCanvas(1, 1).getContext('2d');
+  if (!context) context = Module.gameTextContext = Module.textCanvas().getContext('2d');
   var font = UTF8ToString(css), text = UTF8ToString(utf8);
   context.fontKerning = 'normal';
   context.font = font;

@@ -16,7 +16,7 @@
 // The width in whole pixels of the line and its rim; 0 for a line that draws nothing.
 EM_JS(int, page_text_width_px, (const char* css, const char* text, int outline), {
   var context = Module.gameTextContext;
-  if (!context) context = Module.gameTextContext = new OffscreenCanvas(1, 1).getContext('2d');
+  if (!context) context = Module.gameTextContext = Module.textCanvas().getContext('2d');
   context.fontKerning = 'normal';
   context.font = UTF8ToString(css);
   var width = Math.ceil(context.measureText(UTF8ToString(text)).width - 1e-6);
@@ -28,7 +28,7 @@ EM_JS(int, page_text_draw, (const char* css, const char* text, int rgb, int outl
                              int outlineRgb, int ascent, int width, int height, char* pixels,
                              int pitch), {
   var canvas = Module.gameTextCanvas;
-  if (!canvas) canvas = Module.gameTextCanvas = new OffscreenCanvas(1, 1);
+  if (!canvas) canvas = Module.gameTextCanvas = Module.textCanvas();
   if (canvas.width < width) canvas.width = width;
   if (canvas.height < height) canvas.height = height;
   var context = canvas.getContext('2d', {willReadFrequently: true});
