@@ -60,7 +60,8 @@ nlohmann::json readContentFile(const std::filesystem::path& file, std::size_t ma
   }
   platform::ParsedJson parsed;
   try {
-    parsed = platform::parseNotingRepeatedKeys(text, 1, /*allowExceptions=*/true);
+    parsed =
+        platform::parseNotingRepeatedKeys(text, platform::kEveryDepth, /*allowExceptions=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     throw BankError(source + ": not valid JSON (" + position(text, e.byte) + ")");
   } catch (const nlohmann::json::exception&) {

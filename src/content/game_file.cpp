@@ -40,7 +40,8 @@ bool isPlainName(const std::string& name) {
   });
 }
 
-// One line of the game's own text, shown outside it: a name or a description.
+// One line of the game's own text, shown outside it and never wrapped by the game: a name or a
+// description, in words of any length (a language written without spaces has long ones).
 std::string readLine(const nlohmann::json& j, const std::string& field, std::size_t maxLength,
                      const std::string& source) {
   const auto& value = required(j, field, source);
@@ -51,7 +52,7 @@ std::string readLine(const nlohmann::json& j, const std::string& field, std::siz
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
     fail(source, field, "contains a control character");
   }
-  if (const auto broken = capBroken(text, maxLength)) fail(source, field, *broken);
+  if (const auto broken = capBroken(text, maxLength, maxLength)) fail(source, field, *broken);
   return text;
 }
 

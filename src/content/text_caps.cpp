@@ -28,7 +28,8 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
   return c;
 }
 
-std::optional<std::string> capBroken(std::string_view text, std::size_t maxLength) {
+std::optional<std::string> capBroken(std::string_view text, std::size_t maxLength,
+                                     std::size_t maxWordLength) {
   std::size_t length = 0;
   std::size_t word = 0;
   std::size_t marks = 0;
@@ -38,8 +39,8 @@ std::optional<std::string> capBroken(std::string_view text, std::size_t maxLengt
       return "longer than " + std::to_string(maxLength) + " characters";
     }
     word = c == U' ' ? 0 : word + 1;
-    if (word > kMaxWordLength) {
-      return "a word longer than " + std::to_string(kMaxWordLength) + " characters";
+    if (word > maxWordLength) {
+      return "a word longer than " + std::to_string(maxWordLength) + " characters";
     }
     marks = isCombiningMark(c) ? marks + 1 : 0;
     if (marks > kMaxMarksInARow) {

@@ -26,7 +26,9 @@ inline constexpr std::size_t kMaxMarksInARow = 4;
 char32_t nextCodePoint(std::string_view text, std::size_t& i);
 
 // The first cap the text breaks, as the end of a one-line message; none when it keeps them all.
-// Bytes that are not UTF-8 count as one character each.
-std::optional<std::string> capBroken(std::string_view text, std::size_t maxLength);
+// Bytes that are not UTF-8 count as one character each. A text never wrapped (a title) holds
+// words of any length.
+std::optional<std::string> capBroken(std::string_view text, std::size_t maxLength,
+                                     std::size_t maxWordLength = kMaxWordLength);
 
 }  // namespace content

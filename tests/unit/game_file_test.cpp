@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -90,7 +91,14 @@ TEST(GameFile, TakesAGoodFileAsWritten) {
   j["rightAnswers"][6] = 4;
   j["dropsResultAt"] = {7, 2};
   j["answerFontSizes"]["7"] = {30, 50, 50, 44};
+  // Titles are never wrapped: a word as long as the whole line, a language without spaces.
+  j["name"] = std::string(60, 'x');
+  std::string unspaced;
+  for (int i = 0; i < 52; ++i) unspaced += "\u97f3";
+  j["description"] = unspaced;
   const GameFile game = GameFile::fromJson(j, "band/game.json");
+  EXPECT_EQ(game.name, std::string(60, 'x'));
+  EXPECT_EQ(game.description, unspaced);
   EXPECT_EQ(game.saveMaker(), "");
   EXPECT_EQ(game.saveName(), "BandQuiz");
   EXPECT_EQ(game.question(7).rightAnswer, 4);
@@ -167,6 +175,27 @@ TEST(GameFile, RefusesABadFieldNamingIt) {
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
   }
+}
+
+// The last copy of a key given twice would win without a word, at any depth of the file.
+TEST(GameFile, RefusesAKeyGivenTwiceInsideAField) {
+  nlohmann::json j = goodGame();
+  j["answerFontSizes"]["19"] = {40, 50, 40, 50};
+  std::string text = j.dump();
+  const std::string once = R"("19":[40,50,40,50])";
+  ASSERT_NE(text.find(once), std::string::npos) << text;
+  text.replace(text.find(once), once.size(), once + R"(,"19":[80,80,80,80])");
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("repeated-game-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+  { std::ofstream(file) << text; }
+  try {
+    GameFile::load(file);
+    ADD_FAILURE() << "accepted a key given twice";
+  } catch (const BankError& e) {
+    EXPECT_EQ(std::string(e.what()), file.string() + R"(: key "19": appears more than once)");
+  }
+  std::filesystem::remove(file);
 }
 
 TEST(GameFile, RefusesAFileThatIsNotAGameFile) {
