@@ -17,13 +17,14 @@
 #include "content/number_word.h"
 #include "content/text_room.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/image_caps.h"
 #include "platform/files/image_size.h"
+#include "platform/files/sound_file.h"
 #include "platform/sdl/render/text_contrast.h"
 
 namespace app {
 namespace {
 
-constexpr std::size_t kMaxPictureBytes = 32 << 20;
 // How far a picture's shape may stray from its box's before it is drawn visibly squashed (the
 // review button's picture serves a 420 x 100 box and a 350 x 70 one).
 constexpr double kShapeTolerance = 1.25;
@@ -50,7 +51,7 @@ std::string ratio(double width, double height) {
 // The picture's size, or a problem line.
 std::optional<platform::ImageSize> readPicture(const std::filesystem::path& file,
                                                std::vector<std::string>& problems) {
-  const auto read = platform::readBoundedFile(file, kMaxPictureBytes);
+  const auto read = platform::readBoundedFile(file, platform::kMaxImageBytes);
   if (read.problem != platform::ReadProblem::none) {
     problems.push_back(file.string() + ": " + platform::describe(read.problem));
     return std::nullopt;
@@ -58,6 +59,10 @@ std::optional<platform::ImageSize> readPicture(const std::filesystem::path& file
   const auto size = platform::declaredImageSize(read.bytes);
   if (!size) {
     problems.push_back(file.string() + ": not a PNG or JPEG picture that can be drawn");
+    return std::nullopt;
+  }
+  if (const auto refused = platform::imageRefusal(read.bytes, *size)) {
+    problems.push_back(file.string() + ": " + *refused);
     return std::nullopt;
   }
   if (!namesFormat(file.filename().string(), size->format)) {
@@ -171,11 +176,10 @@ std::vector<std::string> checkGameFolder(const std::filesystem::path& folder,
     }
   }
   for (const auto& piece : artTable(*game)) checkPicture(folder, piece, problems);
+  // Held to what the game's sound loads, which a check's scripted run (no sound device) skips.
   for (const char* sound : {"click.mp3", "cheers.mp3"}) {
-    const auto read = platform::readBoundedFile(folder / sound, kMaxPictureBytes);
-    if (read.problem != platform::ReadProblem::none) {
-      problems.push_back((folder / sound).string() + ": " + platform::describe(read.problem));
-    }
+    const auto read = platform::readSoundFile(folder / sound, /*checkLength=*/true);
+    if (read.problem) problems.push_back((folder / sound).string() + ": " + *read.problem);
   }
   return problems;
 }

@@ -1,8 +1,8 @@
 # A second game made of data alone (tests/fixtures/band-game: its own bank, name, save folder,
 # photos and right answers) played whole with --assets: it scores by its own answers and saves
 # under its own folder. Then a table of bad folders, each refused by --check naming the key or
-# the file, each misfitting text warned of at start-up, and a bad game.json field refused by
-# both.
+# the file (a sound or a picture the game would refuse among them), each misfitting text warned
+# of at start-up, and a bad game.json field refused by both.
 source "$(dirname "$0")/lib/common.bash"
 
 band="$SOURCE_DIR/tests/fixtures/band-game"
@@ -114,6 +114,27 @@ png(sys.argv[1] + "/template.png", 700, 100, (40, 40, 40))
 png(sys.argv[1] + "/template@2x.png", 1400, 200, (40, 40, 40))
 PY
 check_refuses dark-buttons 'dark-buttons/template.png: key "one_answer_1" stands out '
+
+# Files the game itself would refuse: a sound that is no MP3, a picture larger than it draws
+# (its header alone: the check reads no pixels). The check's scripted run opens no sound device,
+# so it is the check's own reading that must find them.
+bad_folder not-a-sound
+head -c 100000 /dev/urandom >"$WORK/not-a-sound/click.mp3"
+check_refuses not-a-sound "not-a-sound/click.mp3: not an MP3 file"
+
+bad_folder huge-picture
+python3 - "$WORK/huge-picture" <<'PY'
+import struct, sys, zlib
+def header_only_png(path, w, h):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(b"")) + chunk(b"IEND", b""))
+header_only_png(sys.argv[1] + "/startPage.png", 4200, 6300)
+header_only_png(sys.argv[1] + "/startPage@2x.png", 8400, 12600)
+PY
+check_refuses huge-picture "huge-picture/startPage.png: 4200 x 6300 pixels, more than the 8192 a side"
 
 # A bad game.json field: --check names it, and start-up stops with the same line.
 bad_folder bad-field

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/sound_file.h"
 #include "platform/services/audio.h"
 
 namespace platform::sdl {
@@ -39,11 +40,8 @@ class PlatformAudio : public Audio {
  public:
   // Channels, numbered and free together.
   static constexpr int kChannels = 32;
-  // The game's sounds are tens of kilobytes; a file over this is refused as missing.
-  static constexpr std::size_t kMaxSoundBytes = 16 << 20;
-  // Sounds are short effects (the longest about four seconds), each decoded whole into memory
-  // (about 176 KB a second); a longer one is refused as missing before it is decoded.
-  static constexpr long kMaxSoundMillis = 8000;
+  static constexpr std::size_t kMaxSoundBytes = platform::kMaxSoundBytes;
+  static constexpr long kMaxSoundMillis = platform::kMaxSoundMillis;
 
   // One piece of the work left for later, in order: opening the device, then decoding one
   // sound, in the order they were loaded. False once nothing is left.
@@ -58,18 +56,6 @@ class PlatformAudio : public Audio {
 // This platform's sound, for the files under `assetDir`.
 std::unique_ptr<PlatformAudio> makePlatformAudio(std::filesystem::path assetDir,
                                                  AudioOptions options);
-
-// Why `bytes` cannot be a sound: any format but MP3, or one too long to hold decoded.
-std::optional<std::string> soundRefusal(std::string_view bytes, long maxMillis);
-
-// A sound file read whole and checked, or why it cannot be a sound: only a regular file up to
-// the cap, never a device or a FIFO.
-struct SoundFile {
-  std::string bytes;
-  std::optional<std::string> problem;
-};
-// `checkLength` false leaves the format and length to the decoder.
-SoundFile readSoundFile(const std::filesystem::path& path, bool checkLength);
 
 // Reports why `file` cannot be loaded; the invalid sound that stands for it.
 Sound refusedSound(const std::filesystem::path& assetDir, const std::string& file,

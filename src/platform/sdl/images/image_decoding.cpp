@@ -9,16 +9,6 @@
 
 namespace platform::sdl {
 
-namespace {
-
-std::string tooLarge(long width, long height) {
-  return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-         std::to_string(kMaxImageSide) + " a side or " + std::to_string(kMaxImagePixels) +
-         " in all that can be drawn";
-}
-
-}  // namespace
-
 DecodeBudget::Hold::Hold(DecodeBudget& budget, long long bytes) : budget_(budget), bytes_(bytes) {
   const bool taker = std::this_thread::get_id() == budget_.taker_;
   std::unique_lock lock(budget_.mutex_);
@@ -94,20 +84,9 @@ long long decodingBytes(const ImageSize& declared) {
 DecodedImage decodeImage(std::string_view bytes, DecodeBudget* budget) {
   const auto declared = declaredImageSize(bytes);
   if (!declared) return {nullptr, "not a PNG or JPEG image, or its header is damaged"};
+  if (auto refused = imageRefusal(bytes, *declared)) return {nullptr, std::move(*refused)};
   const long width = declared->width, height = declared->height;
-  if (width <= 0 || height <= 0) return {nullptr, "an image of no pixels"};
-  if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels) {
-    return {nullptr, tooLarge(width, height)};
-  }
   const bool png = declared->format == ImageFormat::png;
-  if (!png) {
-    const long scans = jpegScans(bytes);
-    if (static_cast<long long>(scans) * width * height > kMaxJpegScanWork) {
-      return {nullptr, std::to_string(scans) + " scans of " + std::to_string(width) + " x " +
-                           std::to_string(height) + " pixels, more decoding than the " +
-                           std::to_string(kMaxJpegScanWork) + " pixels times scans allowed"};
-    }
-  }
   // Text, ICC profiles and animation frames would each be inflated whole and never drawn.
   const std::string stripped = png ? pngWithoutAncillaryChunks(bytes) : std::string();
   const std::string_view decoded = png ? std::string_view(stripped) : bytes;

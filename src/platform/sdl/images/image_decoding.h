@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/files/image_caps.h"
 #include "platform/files/image_size.h"
 #include "platform/sdl/images/image_reduction.h"
 
@@ -16,15 +17,6 @@ struct SDL_Surface;
 
 namespace platform::sdl {
 
-// What is read of an image file: a regular file up to this size, at most this many pixels a
-// side and in all (a 64 MiB image; decoding a progressive JPEG holds up to twice that again),
-// all checked from its header before the decoder allocates.
-inline constexpr std::size_t kMaxImageBytes = 32 << 20;
-inline constexpr int kMaxImageSide = 8192;
-inline constexpr long kMaxImagePixels = 4096L * 4096L;
-// A progressive JPEG's decoding work, in pixels times scans: the largest image with the scans
-// an encoder gives (about ten) is far inside; 20,000 scans of a large image would take minutes.
-inline constexpr long long kMaxJpegScanWork = 64LL * kMaxImagePixels;
 // What the decodes running at once may hold, in bytes: the largest image alone always goes,
 // and a screen's ordinary pictures decode side by side, but not four of the largest.
 inline constexpr long long kDecodeBudgetBytes = 256LL << 20;
