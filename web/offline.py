@@ -11,11 +11,15 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 
 # Already compressed: another pass gains nothing.
 PACKED = (".png", ".jpg", ".webp", ".mp3", ".woff2", ".gz", ".br")
+
+# A name that carries its content's hash (NAME.<hex>.EXT), as web/intact.js reads it.
+HASHED_NAME = re.compile(r"\.[0-9a-f]{8,}\.[A-Za-z0-9]+$")
 
 
 def precache(root, app_files):
@@ -71,7 +75,13 @@ def site_folder(root, files):
     wanted = set()
     for name in files:
         wanted |= {name + s for s in ("", ".br", ".gz") if os.path.exists(os.path.join(root, name + s))}
-    for name in sorted(wanted):
+    # What a page names is linked before the page, and the worker that caches them all last:
+    # a visitor meanwhile gets a page whose files are there.
+    def order(name):
+        plain = name[:-3] if name.endswith((".br", ".gz")) else name
+        rank = {"index.html": 2, "sw.js": 3}.get(plain, 0 if HASHED_NAME.search(plain) else 1)
+        return (rank, name)
+    for name in sorted(wanted, key=order):
         source, target = os.path.join(root, name), os.path.join(site, name)
         if os.path.exists(target) and os.path.samefile(source, target):
             continue

@@ -97,8 +97,11 @@ async function answer(event, key) {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  // The page under any query (?trace, ?script=NAME) is the one page.
-  const key = request.mode === 'navigate'
-      ? new URL('index.html', self.registration.scope).href : request;
-  event.respondWith(answer(event, key));
+  if (request.mode !== 'navigate') return event.respondWith(answer(event, request));
+  // The page under any query (?trace, ?script=NAME) is the one page; a path of the site's
+  // other than the page's is the server's to answer, never the page.
+  const page = new URL('index.html', self.registration.scope);
+  const path = new URL(request.url).pathname;
+  if (path !== page.pathname && path !== new URL(self.registration.scope).pathname) return;
+  event.respondWith(answer(event, page.href));
 });

@@ -255,6 +255,17 @@ ROWS = [("code missing once", code_on_server_once("wasm", lambda _: None)),
         ("storage cleared mid-game", storage_cleared_mid_game)]
 
 
+def not_the_page_elsewhere(chromium, origin):
+    """Offline, a path of the site other than the page's is not answered with the page (whose
+    files, named relative to it, would not be found there)."""
+    page = open_page(chromium, (412, 915), touch=True)
+    page.call("Page.navigate", url=origin.base + "elsewhere/page?trace")
+    page.pump(2)
+    check(not evaluate(page, "!!document.getElementById('launch')"),
+          "the worker answered another path with the page")
+    close(chromium, page)
+
+
 def row(chromium, build, name, fault):
     """The fault, the game online again, then offline: it starts and its hint's save lands."""
     origin = Origin(build)
@@ -270,6 +281,8 @@ def row(chromium, build, name, fault):
         lands(page, since, f"{name}: offline")
         check(not exceptions(page), f"{name}: page errors offline: {exceptions(page)!r}")
         close(chromium, page)
+        if name == ROWS[0][0]:
+            not_the_page_elsewhere(chromium, origin)
     finally:
         origin.close()
 
