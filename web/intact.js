@@ -11,13 +11,17 @@ function isIntact(url, response) {
   if (!response.ok) return Promise.resolve(false);
   var hashed = HASHED_NAME.exec(new URL(url, self.location.href).pathname);
   if (!hashed || !(self.crypto && self.crypto.subtle)) return Promise.resolve(true);
+  return sha256Of(response).then(function (hex) { return hex.indexOf(hashed[1]) === 0; });
+}
+
+// The SHA-256 of a response's bytes, in hex (the response itself left to be read).
+function sha256Of(response) {
   return response.clone().arrayBuffer().then(function (bytes) {
     return self.crypto.subtle.digest('SHA-256', bytes);
   }).then(function (digest) {
-    var hex = Array.from(new Uint8Array(digest), function (b) {
+    return Array.from(new Uint8Array(digest), function (b) {
       return (b < 16 ? '0' : '') + b.toString(16);
     }).join('');
-    return hex.indexOf(hashed[1]) === 0;
   });
 }
 

@@ -177,6 +177,11 @@ var AssetLoader = (function () {
       files.forEach(function (f) {
         if (f.kind === 'image' && f.scale === scale) images[f.name] = {entry: f, state: 0};
       });
+      // Offline the worker holds the scale it was told: a launch at another (a tablet turned)
+      // draws that scale's file rather than nothing.
+      files.forEach(function (f) {
+        if (f.kind === 'image' && f.scale !== scale && images[f.name]) images[f.name].other = f;
+      });
     }
     var api = {
       scale: scale,
@@ -263,12 +268,17 @@ var AssetLoader = (function () {
     }
     function decode(image, name) {
       api.decodes[name] = (api.decodes[name] || 0) + 1;
-      var decoding = image.decoding = fetchBlob(image.entry).then(function (blob) {
+      var used = image.entry;
+      var decoding = image.decoding = fetchBlob(used).catch(function (error) {
+        if (!image.other) throw error;
+        used = image.other;
+        return fetchBlob(used);
+      }).then(function (blob) {
         return createImageBitmap(blob, asDecoded);
       }, function (error) {
         image.unfetched = true;
         throw error;
-      }).then(function (bitmap) { return inBands(bitmap, image.entry.clearRows || []); });
+      }).then(function (bitmap) { return inBands(bitmap, used.clearRows || []); });
       decoding.then(function (picture) {
         if (image.decoding !== decoding) return closed(picture);  // let go meanwhile
         image.bitmap = picture;

@@ -106,9 +106,12 @@ def main():
     for path in files + images:
         version.update(path.encode() + b"\0" + open(os.path.join(root, path), "rb").read())
     intact = open(os.path.join(os.path.dirname(template), "intact.js")).read()
+    digests = {path: hashlib.sha256(open(os.path.join(root, path), "rb").read()).hexdigest()
+               for path in files if not HASHED_NAME.search(path)}
     worker = (open(template).read().replace("// @INTACT@\n", intact)
               .replace("@VERSION@", version.hexdigest()[:16])
-              .replace("@FILES@", json.dumps(files)).replace("@SCALES@", json.dumps(scales)))
+              .replace("@FILES@", json.dumps(files)).replace("@SCALES@", json.dumps(scales))
+              .replace("@DIGESTS@", json.dumps(digests, sort_keys=True)))
     sw = os.path.join(root, "sw.js")
     write_if_changed(sw, worker.encode())
     for name in app_files + ["sw.js"]:

@@ -10,12 +10,24 @@
 const VERSION = '@VERSION@';
 const FILES = @FILES@;    // beside this file: the page, its code, fonts, sounds...
 const SCALES = @SCALES@;  // the images, by scale
+// The files named without their content's hash (the page, its own scripts and style), by the
+// hash of this version's bytes: a copy cut short by a deploy caught mid-copy, or of another
+// build, is never cached as this version's, where it would stay for the version's life.
+const DIGESTS = new Map(Object.entries(@DIGESTS@)
+  .map(([file, digest]) => [new URL(file, self.location.href).href, digest]));
 const CACHE = 'tavin-' + VERSION;
 const SETTINGS = 'tavin-page';  // what the page told: its scale, kept across versions
 const OURS = new Set([...FILES, ...Object.values(SCALES).flat()]
   .map((file) => new URL(file, self.location.href).href));
 
 // @INTACT@
+
+// Whether `response` is a good copy of `url` for this version.
+async function ofThisVersion(url, response) {
+  if (!(await isIntact(url, response))) return false;
+  const digest = DIGESTS.get(new URL(url, self.location.href).href);
+  return !digest || (await sha256Of(response)) === digest;
+}
 
 // A name with its content's hash is the same file wherever it comes from, the HTTP cache
 // included (the page has usually fetched it already); any other name is fetched past that cache,
@@ -25,6 +37,7 @@ async function store(cache, files) {
   for (const file of files) if (!(await cache.match(file))) missing.push(file);
   await Promise.all(missing.map(async (file) => {
     const response = await (HASHED_NAME.test(file) ? fetchIntact(file) : refetchPastCaches(file));
+    if (!(await ofThisVersion(file, response))) throw new Error(file + ': not this version\'s');
     await cache.put(file, response);
   }));
 }
@@ -83,7 +96,7 @@ async function answer(event, key) {
       if (kept) return kept;
       throw error;
     }
-    if (ours && (await isIntact(request.url, fresh))) {
+    if (ours && (await ofThisVersion(request.url, fresh))) {
       event.waitUntil(cache.put(key, fresh.clone()));
       return fresh;
     }

@@ -6,8 +6,8 @@ for the next launch, back during a game and after one, and a phone turned sidewa
 
 Usage: app_test.py BUILD_WEB_DIR SOURCE_DIR WORK_DIR"""
 
-import http.client
 import hashlib
+import http.client
 import json
 import os
 import re
@@ -471,6 +471,9 @@ def new_version(chromium, base, served):
     for suffix in (".br", ".gz"):
         os.remove(os.path.join(served, "app.js" + suffix))
     text = open(sw).read()
+    # As a build writes it: a version of its own, and the new app.js's digest.
+    app = hashlib.sha256(open(os.path.join(served, "app.js"), "rb").read()).hexdigest()
+    text = re.sub(r'"app\.js": "[0-9a-f]{64}"', f'"app.js": "{app}"', text)
     open(sw, "w").write(re.sub(r"const VERSION = '(\w+)'", "const VERSION = 'next'", text))
     for suffix in (".br", ".gz"):
         os.remove(sw + suffix)

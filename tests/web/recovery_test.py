@@ -1,7 +1,8 @@
 """The page healing itself, a table of faults a deployed game meets: the code or the game's script
 missing once (a deploy that put the page up first), the code cut short once on the server (a
 deploy caught mid-copy), a bank the game refuses, a truncated entry in the offline worker's
-cache, Cache Storage emptied under the worker, the origin's storage cleared under an open game.
+cache, Cache Storage emptied under the worker, the page cut short while a new version's worker
+installs, the origin's storage cleared under an open game.
 Where the game cannot start the page says so; in each the game starts online again once the
 fault is gone, then plays offline and its saves land.
 
@@ -230,6 +231,28 @@ def emptied_cache_storage(_):
     })()"""
 
 
+def page_cut_short_in_an_update(chromium, origin):
+    """A new version's worker installs while the page on the server is cut short (a deploy
+    caught mid-copy): that copy is never cached as the new version's, and once the page is
+    whole again every launch starts the game."""
+    page = online(chromium, origin)
+    worker = open(os.path.join(origin.folder, "sw.js")).read()
+    origin.break_file("sw.js", re.sub(r"const VERSION = '(\w+)'", "const VERSION = 'next'",
+                                      worker).encode())
+    origin.break_file("index.html", open(os.path.join(origin.build, "index.html"), "rb").read()[:600])
+    evaluate(page, """navigator.serviceWorker.getRegistration().then(async (r) => {
+        await r.update().catch(() => {});
+        const worker = r.installing || r.waiting;
+        for (let i = 0; i < 100 && worker && worker.state === 'installing'; i++)
+          await new Promise((d) => setTimeout(d, 100));
+        return true; })""")
+    close(chromium, page)
+    origin.mend_file("index.html")
+    for _ in range(2):  # the launch a new version would take over at, and the one after
+        close(chromium, launch(chromium, origin.base))
+    return online(chromium, origin)
+
+
 def storage_cleared_mid_game(chromium, origin):
     page = online(chromium, origin)
     wait_until(page, lambda: stored_hints(page)[0] == int(DEFAULT), 15,
@@ -252,6 +275,7 @@ ROWS = [("code missing once", code_on_server_once("wasm", lambda _: None)),
         ("a bank the game refuses", refused_bank),
         ("cache entry truncated", in_the_worker_cache(truncated_entry)),
         ("Cache Storage emptied", in_the_worker_cache(emptied_cache_storage)),
+        ("the page cut short during an update", page_cut_short_in_an_update),
         ("storage cleared mid-game", storage_cleared_mid_game)]
 
 
@@ -263,6 +287,22 @@ def not_the_page_elsewhere(chromium, origin):
     page.pump(2)
     check(not evaluate(page, "!!document.getElementById('launch')"),
           "the worker answered another path with the page")
+    close(chromium, page)
+
+
+def the_other_scale_offline(chromium, origin):
+    """Offline on a screen of the scale the worker was not told ("@2x" here, the worker holding
+    the plain images): the title is drawn from the scale it holds, not left black."""
+    page = open_page(chromium, (412, 915), touch=True)
+    page.call("Emulation.setDeviceMetricsOverride", width=412, height=915, deviceScaleFactor=2.625,
+              mobile=True)
+    page.call("Page.navigate", url=origin.base + "index.html?trace")
+    drawn = ("typeof AssetLoader === 'object' && AssetLoader.scale === '2x' &&"
+             " performance.getEntriesByName('first-frame').length > 0 &&"
+             " ['startPage.png', 'title.png'].every((f) => AssetLoader.request(f) === 1)")
+    wait_until(page, lambda: evaluate(page, drawn), START_TIMEOUT,
+               "the title offline at the other scale")
+    check(not exceptions(page), "page errors at the other scale: " + repr(exceptions(page)))
     close(chromium, page)
 
 
@@ -283,6 +323,7 @@ def row(chromium, build, name, fault):
         close(chromium, page)
         if name == ROWS[0][0]:
             not_the_page_elsewhere(chromium, origin)
+            the_other_scale_offline(chromium, origin)
     finally:
         origin.close()
 
