@@ -22,9 +22,9 @@ const OURS = new Set([...FILES, ...Object.values(SCALES).flat()]
 
 // @INTACT@
 
-// Whether `response` is a good copy of `url` for this version.
+// Whether `response`, an intact copy of `url`, holds this version's bytes (a hashed name's
+// are its own).
 async function ofThisVersion(url, response) {
-  if (!(await isIntact(url, response))) return false;
   const digest = DIGESTS.get(new URL(url, self.location.href).href);
   return !digest || (await sha256Of(response)) === digest;
 }
@@ -96,7 +96,7 @@ async function answer(event, key) {
       if (kept) return kept;
       throw error;
     }
-    if (ours && (await ofThisVersion(request.url, fresh))) {
+    if (ours && (await isIntact(request.url, fresh)) && (await ofThisVersion(request.url, fresh))) {
       event.waitUntil(cache.put(key, fresh.clone()));
       return fresh;
     }
