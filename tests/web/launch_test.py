@@ -36,9 +36,8 @@ def paused_requests(page, ending=""):
             and e["params"]["request"]["url"].split("?")[0].endswith(ending)]
 
 
-def held_launch(chromium, url, held=("*.wasm",), probe=None):
-    """The page at `url` with its code (and whatever else `held` names) held back, once the
-    launch screen is painted; `probe` runs before the page's own scripts."""
+def phone_page(chromium, held):
+    """A new page on the phone, every fetch from the network, those matching `held` paused."""
     page = chromium.new_page()
     for domain in ("Runtime", "Page", "Network"):
         page.call(domain + ".enable")
@@ -47,6 +46,13 @@ def held_launch(chromium, url, held=("*.wasm",), probe=None):
     page.call("Emulation.setDeviceMetricsOverride", **PHONE)
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
     page.call("Fetch.enable", patterns=[{"urlPattern": p, "requestStage": "Request"} for p in held])
+    return page
+
+
+def held_launch(chromium, url, held=("*.wasm",), probe=None):
+    """The page at `url` with its code (and whatever else `held` names) held back, once the
+    launch screen is painted; `probe` runs before the page's own scripts."""
+    page = phone_page(chromium, held)
     if probe:
         page.call("Page.addScriptToEvaluateOnNewDocument", source=probe)
     page.call("Page.navigate", url=url)
@@ -249,13 +255,7 @@ def faces_after_first_frame(chromium, base, tap):
 def a_picture_lost_once(chromium, base):
     """The launch screen's fetch of its backdrop fails (the link gone a moment): the title's
     first frame is drawn and the backdrop is fetched again for it, not left out for the visit."""
-    page = chromium.new_page()
-    for domain in ("Runtime", "Page", "Network"):
-        page.call(domain + ".enable")
-    page.call("Network.setCacheDisabled", cacheDisabled=True)
-    page.call("Network.setBypassServiceWorker", bypass=True)
-    page.call("Emulation.setDeviceMetricsOverride", **PHONE)
-    page.call("Fetch.enable", patterns=[{"urlPattern": "*startPage@*", "requestStage": "Request"}])
+    page = phone_page(chromium, ["*startPage@*"])
     page.call("Page.navigate", url=base + "index.html")
     handled, asked = set(), []
 

@@ -50,6 +50,19 @@ def first_question_and_its_hint(page, taps):
     tap(page, taps, "hint", "box.save hints hints=49")
 
 
+def reloaded_with_hints(page, hints):
+    """After a reload the game prints the stored counters, `hints` hints among them; the page
+    is closed."""
+    page.events.clear()
+    page.call("Page.reload")
+    page.wait_for(lambda _: len(console_lines(page, "log")) >= 3, START_TIMEOUT, "the reload")
+    page.pump(0.5)
+    check(console_lines(page, "log") == [DEFAULT, DEFAULT, hints],
+          "after a reload the game printed " + repr(console_lines(page, "log")))
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
 def quota_of_one_byte(chromium, base, taps):
     page = open_page(chromium, PHONE, touch=True)
     origin = base.rstrip("/")
@@ -78,14 +91,7 @@ def quota_of_one_byte(chromium, base, taps):
                   console_lines(page, "info"), 15, "the sync after the quota came back")
     check(len(storage_warnings(page)) == 1, "warned again: " + repr(storage_warnings(page)))
 
-    page.events.clear()
-    page.call("Page.reload")
-    page.wait_for(lambda _: len(console_lines(page, "log")) >= 3, START_TIMEOUT, "the reload")
-    page.pump(0.5)
-    check(console_lines(page, "log") == [DEFAULT, DEFAULT, "48"],
-          "after a reload the game printed " + repr(console_lines(page, "log")))
-    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
-    page.close()
+    reloaded_with_hints(page, "48")
 
 
 def the_last_save_lands_by_itself(chromium, base, taps):
@@ -104,14 +110,7 @@ def the_last_save_lands_by_itself(chromium, base, taps):
     page.wait_for(lambda _: "page: the saved boxes reached IndexedDB again" in
                   console_lines(page, "info"), 25, "the failed saves tried again without a save")
 
-    page.events.clear()
-    page.call("Page.reload")
-    page.wait_for(lambda _: len(console_lines(page, "log")) >= 3, START_TIMEOUT, "the reload")
-    page.pump(0.5)
-    check(console_lines(page, "log") == [DEFAULT, DEFAULT, "49"],
-          "after a reload the game printed " + repr(console_lines(page, "log")))
-    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
-    page.close()
+    reloaded_with_hints(page, "49")
 
 
 def indexed_db_missing(chromium, base, taps):
