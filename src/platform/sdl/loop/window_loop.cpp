@@ -46,7 +46,7 @@ int WindowLoop::run() {
     stepped = now;
     // A decode under way wakes nobody: it is looked at again each frame, events answered
     // meanwhile.
-    next = holding_ || partial_ ? now + period_ : nextFrame(now);
+    next = images_.polls(rules_.paused()) ? now + period_ : nextFrame(now);
   }
   return 0;
 }
@@ -89,26 +89,23 @@ void WindowLoop::handle(const SDL_Event& event) {
 }
 
 void WindowLoop::advanceClock(RealClock::time_point now) {
+  if (images_.clockStands(renderer_.ready(engine_.stage))) {
+    last_ = now;
+    return;
+  }
   const auto elapsed = std::chrono::floor<Millis>(now - last_);
   last_ += elapsed;  // the remainder carries over, so the clock does not drift
   rules_.frame(elapsed);
 }
 
 bool WindowLoop::frame(RealClock::time_point now) {
-  // A screen whose images are still being decoded waits for them with the game's time
-  // stopped, so that no fade or slide runs unseen; input and the page go on meanwhile.
-  if (holding_ && !renderer_.ready(engine_.stage)) {
-    last_ = now;
+  // Input and the page go on while a frame waits for its images.
+  advanceClock(now);
+  const bool ready = renderer_.ready(engine_.stage);
+  if (images_.decide(rules_.needsDraw(), rules_.paused(), ready) != ImageWait::Frame::draw) {
     return false;
   }
-  advanceClock(now);
-  // A frame drawn without an image still decoding (decodes waited for what was made to be
-  // taken) is drawn again once it can be whole.
-  const bool redraw = partial_ && renderer_.ready(engine_.stage);
-  if (!rules_.needsDraw() && !redraw) return false;
-  holding_ = !renderer_.ready(engine_.stage);
-  if (holding_) return false;
-  partial_ = !renderer_.draw(engine_.stage);
+  images_.drawn(renderer_.draw(engine_.stage));
   window_.present();
   if (presented_) std::exchange(presented_, nullptr)();
   rules_.drawn();

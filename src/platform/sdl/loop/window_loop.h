@@ -4,6 +4,7 @@
 //   Asked: by start/, to run the game in its window until the player ends it.
 //   Owns: WindowLoop, the SDL event pump, the real clock and the frames drawn in a window;
 //   LoopRules, its decisions apart from SDL (background, quitting, sleeping, when to draw);
+//   ImageWait, its wait for images still decoding;
 //   RedrawRule, shared with the scripted run; EventTranslator, SDL's events as the game's.
 //   In a page, BrowserLoop (web/) steps the WindowLoop from animation frames, sleeps while
 //   nothing is due, does the work left for after the first frame and tells the page what the
@@ -16,6 +17,7 @@
 
 #include "platform/engine.h"
 #include "platform/sdl/loop/event_translator.h"
+#include "platform/sdl/loop/image_wait.h"
 #include "platform/sdl/loop/loop_rules.h"
 
 union SDL_Event;
@@ -41,7 +43,7 @@ class WindowLoop {
   bool step(bool takeInput = true);
   // The frame to draw waits for its images (a browser or the decoder's workers decoding them):
   // the clock stands still.
-  bool holding() const { return holding_; }
+  bool holding() const { return images_.holding(); }
   // How long nothing needs a step (see LoopRules::idleTime).
   std::optional<Millis> idleTime() const { return rules_.idleTime(); }
   bool quitRequested() const { return rules_.quitRequested(); }
@@ -61,6 +63,7 @@ class WindowLoop {
   // When the frame after one stepped at `now` is due.
   RealClock::time_point nextFrame(RealClock::time_point now) const;
   void handle(const SDL_Event& event);
+  // Moves the game's clock on to `now`, unless a frame waits for its images.
   void advanceClock(RealClock::time_point now);
   bool frame(RealClock::time_point now);
 
@@ -74,8 +77,7 @@ class WindowLoop {
   RealClock::time_point last_;
   bool exitAfterFirstFrame_ = false;
   std::function<void()> presented_;
-  bool holding_ = false;
-  bool partial_ = false;  // the last frame left out an image still decoding
+  ImageWait images_;
 };
 
 }  // namespace platform::sdl
