@@ -275,8 +275,8 @@ TEST_F(BadSettings, BrokenFilesSayWhatIsWrongWithThem) {
               "too large to be a settings file");
 }
 
-// The whole file is parsed: nothing after a NUL byte goes unread, and no nesting is deep enough
-// to matter. None of these messages quotes the file.
+// The whole file is parsed: nothing after a NUL byte goes unread, no nesting is deep enough to
+// matter, and a number the parser cannot hold is named. None of these messages quotes the file.
 TEST_F(BadSettings, NulBytesDeepNestingAndSpecialFilesAreRefused) {
   const std::string good = good_.dump();
   expectError(write(good + std::string(1, '\0') + "{\"extra\": 1}"),
@@ -285,6 +285,7 @@ TEST_F(BadSettings, NulBytesDeepNestingAndSpecialFilesAreRefused) {
               "not valid JSON (contains a NUL byte)");
   expectError(write(std::string(20000, '[') + std::string(20000, ']')),
               "not valid JSON (nested too deeply)");
+  expectError(write("{\"videoAppID\": 1e999}"), "not valid JSON (a number too large)");
   const fs::path zero = dir_ / "zero.json";
   fs::create_symlink("/dev/zero", zero);
   expectError(zero, "cannot be read");

@@ -32,11 +32,10 @@ SdlSystem::SdlSystem(PixelSize pixelSize, std::optional<std::string> platformNam
       console_(console),
       urls_(urls) {}
 
-// A desktop window has no status bar; on the phones the fullscreen window already hides it.
+// Neither a desktop window nor a page has a status bar or system bars to hide. On the phones
+// SDL hides them, sticky immersive on Android, only for a window made fullscreen: a phone's
+// build must make its window so (this one's are resizable windows).
 void SdlSystem::hideStatusBar() {}
-
-// SDL on Android enters sticky immersive mode by itself for a fullscreen window, so there is
-// nothing to ask for here on any platform.
 void SdlSystem::setImmersiveSticky() {}
 
 std::string SdlSystem::platformName() const {
