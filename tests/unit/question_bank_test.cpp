@@ -334,6 +334,11 @@ TEST_F(BankFile, BrokenJsonGivesWhereTheParserStopped) {
       {"empty file", "", "line 1, column 1"},
       {"unclosed object", "{\"one\": \"Q?\"", "line 1, column 13"},
       {"bad UTF-8", "{\"one\": \"\xff\"}", "line 1, column 10"},
+      // The parser refuses a number beyond a double's range without saying where; the check does.
+      {"huge exponent", "{\n  \"one\": 1e999\n}", "line 2, column 10: a number too large"},
+      {"huge negative", "{\"one\": [1, -2E+400]}", "line 1, column 13: a number too large"},
+      {"400 digits", "{\"one\": " + std::string(400, '9') + "}",
+       "line 1, column 9: a number too large"},
   };
   for (const auto& c : cases) {
     const auto file = write("broken.json", c.text);
@@ -341,23 +346,9 @@ TEST_F(BankFile, BrokenJsonGivesWhereTheParserStopped) {
   }
 }
 
-// The parser refuses a number beyond a double's range without saying where; the message says.
-TEST_F(BankFile, ANumberTooLargeIsReportedWhereItStands) {
-  const struct {
-    const char* name;
-    std::string text;
-    const char* error;
-  } cases[] = {
-      {"an exponent", "{\n  \"one\": 1e999\n}", "line 2, column 10: a number too large"},
-      {"negative", "{\"one\": [1, -2E+400]}", "line 1, column 13: a number too large"},
-      {"400 digits", "{\"one\": " + std::string(400, '9') + "}",
-       "line 1, column 9: a number too large"},
-  };
-  for (const auto& c : cases) {
-    const auto file = write("huge.json", c.text);
-    EXPECT_EQ(loadError(file), file.string() + ": not valid JSON (" + c.error + ")") << c.name;
-  }
-  // Too small is zero to the parser, and digits in a string are text: neither is refused so.
+// Too small is zero to the parser, and digits in a string are text: neither is refused as a
+// number too large.
+TEST_F(BankFile, OnlyANumberBeyondADoubleIsTooLarge) {
   for (const std::string text : {"{\"one\": 1e-999}", "{\"one\": \"1e999\"}"}) {
     const auto file = write("fine.json", text);
     EXPECT_THAT(loadError(file), testing::Not(testing::HasSubstr("not valid JSON"))) << text;
