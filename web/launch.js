@@ -24,7 +24,7 @@ var DisplayRule = (function () {
 // placed as the game places it, by the game's own display rule, so that the canvas's first
 // frame lands on it without a jump; it is hidden in the task that draws that frame. A tap on
 // a picture marked data-tap is kept and made, as a press and a release, on the game's target
-// of that accessible name once the game shows it. The pictures' files are fetched here, and the loader
+// of that accessible name once the game shows its title. The pictures' files are fetched here, and the loader
 // (web/loader.js) takes the same bodies and starts the code's own fetches once the first
 // pictures are painted (LaunchScreen.firstIn), so that on a slow link they do not share it
 // with the code.
@@ -175,8 +175,11 @@ var LaunchScreen = (function () {
     });
   });
   api.blob = function (url) { return bodies[url]; };
+  api.kept = function () { return kept.slice(); };  // the taps still waiting for the game
 
-  // Taps kept until the game shows the target, made then through its mirror of the screen.
+  // Taps kept until the game shows its title, made then on their targets through its mirror of
+  // the screen, each target once; a tap whose target that screen no longer shows is let go, so
+  // that none waits for the title to come back at the end of a game.
   var kept = [];
   var pressed = null;
   var shown = false;
@@ -186,22 +189,24 @@ var LaunchScreen = (function () {
   root.addEventListener('pointercancel', function () { pressed = null; });
   root.addEventListener('pointerup', function (event) {
     var name = event.target.dataset && event.target.dataset.tap;
-    if (pressed && pressed === name) kept.push(name);
+    if (pressed && pressed === name && kept.indexOf(name) < 0) kept.push(name);
     pressed = null;
     if (shown) tapKept();
   });
   var latest = null;  // the game's latest summary of its screen, as it sent it
   function tapKept() {
-    if (!kept.length || !latest || !Module.gameLoop) return;
+    // Hidden (the store opened by a kept tap), the game is paused: the rest wait till it is back.
+    if (!kept.length || !latest || !Module.gameLoop || document.hidden) return;
     var message = JSON.parse(latest);
     if (message.screen.busy) return;
     var targets = message.screen.targets;
+    var name = kept.shift();
     for (var i = 0; i < targets.length; i++) {
-      if (targets[i].name !== kept[0]) continue;
-      kept.shift();
+      if (targets[i].name !== name) continue;
       Module._loop_tap_target(Module.gameLoop, message.summary, i);
       return;
     }
+    tapKept();
   }
 
   // The game's first frame is drawn in this task: the page's screen goes in the same one.

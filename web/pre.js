@@ -160,6 +160,34 @@
     document.addEventListener(type, resumeSound, true);
   });
 
+  // A page may open a tab only in a gesture's wake, and a touch's press is none (its release
+  // is): a link the game opens on a press, or for a tap kept from before the game ran, opens
+  // at the next release, key or click. A cancelled touch takes its link with it.
+  var waitingUrl = null;
+  var pointersDown = 0;
+  function openTab(url) { window.open(url, '_blank', 'noopener'); }
+  Module.openUrl = function (url) {
+    var activation = navigator.userActivation;
+    if (activation ? activation.isActive : pointersDown === 0) return openTab(url);
+    waitingUrl = url;
+  };
+  document.addEventListener('pointerdown', function () { pointersDown++; }, true);
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      if (type === 'pointerup') pointersDown = Math.max(0, pointersDown - 1);
+      if (waitingUrl === null) return;
+      var url = waitingUrl;
+      waitingUrl = null;
+      openTab(url);
+    }, true);
+  });
+  ['touchcancel', 'pointercancel'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      if (type === 'pointercancel') pointersDown = Math.max(0, pointersDown - 1);
+      waitingUrl = null;
+    }, true);
+  });
+
   // The files the game reads (settings, bank, sounds; a scripted run's asset folder, script
   // and fonts) are fetched by the page's loader (web/loader.js) and written here before main;
   // the game's fonts once its title is on the screen.

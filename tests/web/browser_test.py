@@ -404,13 +404,45 @@ def mouse_and_store_link(chromium, base, source, work, start):
     page = open_page(chromium, PHONE, touch=False)
     load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
     title = wait_for_stable_frame(page, os.devnull)
+    opens_store(chromium, page, source, lambda: click(page, *content_to_page(page, *review)))
 
+    click(page, *content_to_page(page, *start))
+    page.pump(1.5)
+    after = wait_for_stable_frame(page, os.path.join(work, "clicked-412x915.png"))
+    check(difference(title, after) > 0.2,
+          f"a click on Start left the screen as it was ({difference(title, after):.2f} changed)")
+    check_one_tap(page, "start", "click")
+    page.close()
+
+
+def touch_and_store_link(chromium, base, source):
+    """A touch held on the review button: the game opens the link on the press, which lets no
+    page open a tab; the tab opens as the finger lifts."""
+    review = review_button(chromium, base)
+    page = open_page(chromium, PHONE, touch=True)
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
+    wait_for_stable_frame(page, os.devnull)
+    x, y = content_to_page(page, *review)
+
+    def hold_and_lift():
+        page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        page.wait_for(lambda _: any(e.startswith("url.open ") for e in events(trace_of(page))),
+                      10, "the game to open the link on the press")
+        page.pump(0.2)
+        page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    opens_store(chromium, page, source, hold_and_lift)
+    page.close()
+
+
+def opens_store(chromium, page, source, act):
+    """`act` opens the store's page for this game in a new tab of `page`, which is then closed
+    and `page` brought to the front again."""
     settings = json.load(open(os.path.join(source, "assets", "settings.json")))
     link = f"https://{settings['androidStoreHost']}/store/apps/details?id={settings['googleAppID']}"
     chromium.browser.call("Target.setDiscoverTargets", discover=True)
     chromium.browser.pump(0.5)
     chromium.browser.events.clear()
-    click(page, *content_to_page(page, *review))
+    act()
     opened = lambda events: [e for e in events if e["method"] == "Target.targetCreated"
                              and e["params"]["targetInfo"]["type"] == "page"
                              and e["params"]["targetInfo"].get("openerId") == page.target_id]
@@ -425,14 +457,6 @@ def mouse_and_store_link(chromium, base, source, work, start):
     chromium.browser.call("Target.closeTarget", targetId=tab["targetId"])
     chromium.browser.call("Target.activateTarget", targetId=page.target_id)
     page.pump(0.5)
-
-    click(page, *content_to_page(page, *start))
-    page.pump(1.5)
-    after = wait_for_stable_frame(page, os.path.join(work, "clicked-412x915.png"))
-    check(difference(title, after) > 0.2,
-          f"a click on Start left the screen as it was ({difference(title, after):.2f} changed)")
-    check_one_tap(page, "start", "click")
-    page.close()
 
 
 def check_one_tap(page, name, how):
@@ -532,6 +556,8 @@ def main():
         work_ahead_of_question_one(chromium, base, phone)
         step("mouse, store link")
         mouse_and_store_link(chromium, base, source, work, start)
+        step("touch, store link")
+        touch_and_store_link(chromium, base, source)
         step("desktop window")
         desktop_window(chromium, base, work, desktop)
 

@@ -1,8 +1,8 @@
 """The launch screen in headless Chromium at a phone's size (412 x 915, DPR 2.625, touch): with
 the code held back, the page alone paints the title (the page's largest paint, at least half
-the screen); the game's first frame then matches it, and no frame between them is black; a tap
-on Start made before the code came is made on the game's Start once its title is built, after
-every start-up step. The faces come only after the first frame, and a touch meanwhile waits
+the screen); the game's first frame then matches it, and no frame between them is black; taps on Start
+and the review button made before the code came are made on the game's own once its title is
+built, after every start-up step, each once, and none left waiting once the title has gone. The faces come only after the first frame, and a touch meanwhile waits
 for them: no text is measured or drawn in a face not loaded.
 
 Usage: launch_test.py BUILD_WEB_DIR WORK_DIR"""
@@ -149,33 +149,63 @@ def launch_then_first_frame(chromium, base, work):
     return changed, darkest, len(frames)
 
 
-def early_tap(chromium, base):
-    page = held_launch(chromium, base + "index.html?trace")
+def tap_on_launch(page, name):
     box = json.loads(evaluate(page, "JSON.stringify(document.querySelector("
-                                    "'#launch img[data-tap]').getBoundingClientRect())"))
+                                    f"'#launch img[data-tap=\"{name}\"]').getBoundingClientRect())"))
     x, y = box["left"] + box["width"] / 2, box["top"] + box["height"] / 2
     page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
     page.pump(0.05)
     page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-    page.pump(0.3)
-    release_code(page)
+    page.pump(0.1)
 
-    def trace():
-        return events([l for l in console_lines(page, "warning") if l[:1].isdigit()])
-    page.wait_for(lambda _: "scene.request ques1 fade 200" in trace(), TIMEOUT,
-                  "the kept tap to start the game")
-    got = trace()
-    began = [i for i, e in enumerate(got) if e.startswith("touch began") and e.endswith("-> start")]
-    ended = [i for i, e in enumerate(got) if e.startswith("touch ended") and e.endswith("-> start")]
-    check(len(began) == 1 and len(ended) == 1, f"not one press and release on Start: {got}")
-    order = ["sound.load cheers.mp3", "scene.request start", "scene.enter start"]
-    at = [got.index(e) if e in got else -1 for e in order]
-    check(-1 not in at and at == sorted(at) and at[-1] < began[0] < ended[0],
-          f"the kept tap came before start-up had built the title: {got}")
-    check("sound.play click.mp3 channel=any loops=0 limit=none" in got[began[0]:],
-          "the kept press did not play the click")
-    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
-    page.close()
+
+def early_taps(chromium, base):
+    """Taps on the launch screen, made before the code came: each target's first is made on
+    the game's title once start-up has built it; one whose target the title has left for the
+    first question is let go, never left waiting for the title to come back."""
+    cases = [
+        # taps, the trace event the game reaches, one press and release on each of these
+        (["Start"], "scene.request ques1 fade 200", ["start"]),
+        (["Start", "Start", "Rate this game"], "scene.request ques1 fade 200", ["start"]),
+        (["Rate this game", "Start"], "scene.request ques1 fade 200", ["reviewButton", "start"]),
+    ]
+    for taps, reached, tapped in cases:
+        page = held_launch(chromium, base + "index.html?trace")
+        for name in taps:
+            tap_on_launch(page, name)
+        release_code(page)
+
+        def trace():
+            return events([l for l in console_lines(page, "warning") if l[:1].isdigit()])
+        if "reviewButton" in tapped:
+            # The store's tab comes to the front, the game's page hidden until it is back.
+            page.wait_for(lambda _: any(e.startswith("url.open https://") for e in trace()),
+                          TIMEOUT, "the kept tap on the review button to open the store")
+            page.pump(0.5)
+            chromium.browser.call("Target.activateTarget", targetId=page.target_id)
+        page.wait_for(lambda _: reached in trace(), TIMEOUT, f"the kept taps {taps} to act")
+        page.pump(0.5)  # the first question entered: the screen the taps could still find
+        got = trace()
+        for target in ("start", "reviewButton"):
+            began = [i for i, e in enumerate(got)
+                     if e.startswith("touch began") and e.endswith("-> " + target)]
+            ended = [i for i, e in enumerate(got)
+                     if e.startswith("touch ended") and e.endswith("-> " + target)]
+            want = 1 if target in tapped else 0
+            check(len(began) == want and len(ended) == want,
+                  f"{taps}: not {want} press and release on {target}: {got}")
+        began = next(i for i, e in enumerate(got)
+                     if e.startswith("touch began") and e.endswith("-> " + tapped[0]))
+        order = ["sound.load cheers.mp3", "scene.request start", "scene.enter start"]
+        at = [got.index(e) if e in got else -1 for e in order]
+        check(-1 not in at and at == sorted(at) and at[-1] < began,
+              f"the kept tap came before start-up had built the title: {got}")
+        check("sound.play click.mp3 channel=any loops=0 limit=none" in got[began:],
+              "the kept press did not play the click")
+        left = evaluate(page, "LaunchScreen.kept()")
+        check(left == [], f"{taps}: taps still waiting once the title has gone: {left}")
+        check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+        page.close()
 
 
 # Records, for every text the page measures or draws, whether its face was loaded by then.
@@ -292,7 +322,7 @@ def main():
     chromium = Chromium()
     try:
         changed, darkest, frames = launch_then_first_frame(chromium, server.base, work)
-        early_tap(chromium, server.base)
+        early_taps(chromium, server.base)
         faces_after_first_frame(chromium, server.base, touch_start)
         faces_after_first_frame(chromium, server.base, press_start_in_mirror)
         a_picture_lost_once(chromium, server.base)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/services/box_store.h"
 
@@ -12,5 +13,8 @@ namespace platform::sdl {
 
 // The store of the boxes kept in `dataDir`.
 std::unique_ptr<BoxStore> boxStoreIn(const std::filesystem::path& dataDir);
+
+// Hands `url` to the system's browser; false, with SDL's error set, where it could not.
+bool openInBrowser(const std::string& url);
 
 }  // namespace platform::sdl

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/sdl/services/platform_services.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/utsname.h>
 #endif
@@ -48,8 +50,7 @@ std::string SdlSystem::platformVersion() const {
 
 void SdlSystem::openUrl(const std::string& url) {
   if (urls_ == UrlOpening::traceOnly) return;
-  // SDL hands the URL to the system's opener as a single argument, never to a shell.
-  if (SDL_OpenURL(url.c_str()) != 0) {
+  if (!openInBrowser(url)) {
     std::cerr << "cannot open URL " << url << ": " << SDL_GetError() << '\n';
   }
 }
