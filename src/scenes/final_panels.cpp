@@ -1,8 +1,11 @@
 #include "scenes/final_panels.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
+#include "platform/display/text_layout.h"
 #include "scenes/result_phrases.h"
 #include "scenes/scene_names.h"
 #include "scenes/text_outline.h"
@@ -24,6 +27,12 @@ namespace {
 constexpr const char* kFont = "marker felt";
 constexpr double kTextBox = 650;
 constexpr double kGap = 15;  // between the final panel's texts, which fill most of it
+constexpr double kTextsTop = 45;
+// The countdown's "yes" button: centred this far above the bottom, this high.
+constexpr double kYesAboveBottom = 190;
+constexpr double kYesHeight = 80;
+// How small the final panel's texts may be set where the screen is short (a fifth off).
+constexpr double kSmallestTextScale = 0.8;
 constexpr Color kDarkGreen{0.2, 0.5, 0};
 
 constexpr const char* kSponsorAppeal =
@@ -46,6 +55,14 @@ struct Label {
   }
 };
 
+// A text of a panel, white, centred across it: wrapped in the panel's box, or on one line.
+struct PanelText {
+  std::string text;
+  double size;
+  bool wrapped = true;
+  std::string name = {};
+};
+
 // The panels' handlers; it lives as long as a handler or the countdown still refers to it.
 class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
  public:
@@ -66,8 +83,8 @@ class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
 
   // Its opaque black backing, leaving w/22 at the sides and 20 units at the top and bottom.
   std::shared_ptr<Group> addPanel(const char* name);
-  // A wrapped text with its top edge at `top`; returns its bottom edge.
-  double addWrapped(Group& panel, std::string text, double size, double top);
+  // `text` at `scale` of its size, its top edge at `top`; returns its bottom edge.
+  double addText(Group& panel, const PanelText& text, double top, double scale = 1);
   // A "template.png" button with its label, centred at y; the label passes its touches on.
   void addLabelledButton(Group& panel, const char* name, Size size, const Label& label, double y,
                          void (FinalPanels::*handler)(const TouchEvent&));
@@ -95,14 +112,14 @@ std::shared_ptr<Group> FinalPanels::addPanel(const char* name) {
   return panel;
 }
 
-double FinalPanels::addWrapped(Group& panel, std::string text, double size, double top) {
-  auto shown = panel.addText(TextOptions{.text = std::move(text),
+double FinalPanels::addText(Group& panel, const PanelText& text, double top, double scale) {
+  auto shown = panel.addText(TextOptions{.text = text.text,
                                          .font = kFont,
-                                         .size = size,
-                                         .wrapWidth = kTextBox,
+                                         .size = std::round(text.size * scale),
+                                         .wrapWidth = text.wrapped ? kTextBox : 0,
                                          .position = {ctx_.w / 2.0, 0},
                                          .color = platform::kWhite,
-                                         .name = {}});
+                                         .name = text.name});
   shown->setTop(top);
   return top + shown->scaledSize().height;
 }
@@ -111,24 +128,39 @@ void FinalPanels::buildResultGroup() {
   auto panel = addPanel("result_group");
   result_group_ = panel;
 
-  double y = addWrapped(*panel, "Final Score", 95, 45) + kGap;
-  auto score = panel->addText(TextOptions{.text = scoreLine(ctx_.state.numberCorrect),
-                                          .font = kFont,
-                                          .size = 85,
-                                          .position = {ctx_.w / 2.0, 0},
-                                          .name = "myText"});
-  score->setTop(y);
-  y += score->scaledSize().height + kGap;
-  y = addWrapped(*panel, gradedMessage(ctx_.state.numberCorrect), 62, y) + kGap;
-  addWrapped(*panel, kSponsorAppeal, 50, y);
+  const std::array<PanelText, 4> texts{{
+      {"Final Score", 95},
+      {scoreLine(ctx_.state.numberCorrect), 85, false, "myText"},
+      {gradedMessage(ctx_.state.numberCorrect), 62},
+      {kSponsorAppeal, 50},
+  }};
+  // On the shortest screens the full score's long message would run on under the buttons the
+  // countdown brings: there the texts are set as much smaller as makes them end above those.
+  const auto bottomAt = [&](double scale) {
+    double y = kTextsTop;
+    for (const PanelText& t : texts) {
+      y += platform::layOutText(ctx_.stage().metrics(), kFont, std::round(t.size * scale), t.text,
+                                t.wrapped ? kTextBox : 0)
+               .size.height +
+           kGap;
+    }
+    return y;
+  };
+  const double buttonsTop = ctx_.h - kYesAboveBottom - kYesHeight / 2;
+  double scale = 1;
+  while (scale > kSmallestTextScale && bottomAt(scale) > buttonsTop) {
+    scale = std::max(kSmallestTextScale, scale - 0.05);
+  }
+  double y = kTextsTop;
+  for (const PanelText& t : texts) y = addText(*panel, t, y, scale) + kGap;
 }
 
 void FinalPanels::countdown() {
   const auto panel = result_group_.lock();
   if (!panel) return;
   const double h = ctx_.h;
-  addLabelledButton(*panel, "yes", Size{300, 80}, {"yes", 65, kDarkGreen}, h - 190,
-                    &FinalPanels::group_hide);
+  addLabelledButton(*panel, "yes", Size{300, kYesHeight}, {"yes", 65, kDarkGreen},
+                    h - kYesAboveBottom, &FinalPanels::group_hide);
   addLabelledButton(*panel, "no", Size{200, 50}, {"no", 55, platform::kRed}, h - 85,
                     &FinalPanels::group_hide_1);
 }
@@ -139,7 +171,7 @@ void FinalPanels::buildRewardGroup() {
   reward_group_ = panel;
   panel->setVisible(false);
 
-  const double textBottom = addWrapped(*panel, kReviewText, 60, 200);
+  const double textBottom = addText(*panel, {kReviewText, 60}, 200);
   auto review = panel->addImageButton(
       "review-button.png", Size{420, 100},
       [self = shared_from_this()](const TouchEvent& e) { self->reviewGame(e); });

@@ -24,10 +24,11 @@ class ResultScreenFit : public test_support::WithGameFonts<::testing::Test> {
       ASSERT_FALSE(fonts().fileFor(face).empty()) << "no installed face for " << face;
   }
 
-  // The final panels after a game of `numberCorrect` right answers, their buttons shown.
-  void finish(int numberCorrect) {
+  // The final panels after a game of `numberCorrect` right answers, their buttons shown, on a
+  // content area `height` units high.
+  void finish(int numberCorrect, int height = 1423) {
     game = std::make_unique<test_support::GameHarness>(
-        platform::DisplayConfig{800, 1423, 1, false, 30}, &fonts());
+        platform::DisplayConfig{800, height, 1, false, 30}, &fonts());
     ASSERT_EQ(game->start(scenes::registerScenes), 0) << game->errors.str();
     game->engine.scenes.request(scenes::questionScene(50));
     game->ctx().state.isCorrect = false;
@@ -76,10 +77,18 @@ void expectStacked(const platform::Group& group) {
   EXPECT_LE(previousBottom, backing.y + backing.height) << group.name();
 }
 
+// At 9:16 and on the shortest content area (2:3 and wider), where the full score's message
+// runs longest for the room.
 TEST_F(ResultScreenFit, PanelItemsStackInsideTheirBackings) {
-  for (int count : {50, 45, 35, 0}) {
-    SCOPED_TRACE(count);
-    finish(count);
+  for (const auto& [count, height] : {std::pair{50, 1423},
+                                      {45, 1423},
+                                      {35, 1423},
+                                      {0, 1423},
+                                      {50, 1200},
+                                      {45, 1200},
+                                      {0, 1200}}) {
+    SCOPED_TRACE(std::to_string(count) + " right, " + std::to_string(height) + " high");
+    finish(count, height);
     const auto& overlay = game->engine.stage.overlay().children();
     ASSERT_EQ(overlay.size(), 2u);
     expectStacked(static_cast<const platform::Group&>(*overlay.front()));

@@ -124,7 +124,8 @@ TEST(GradedMessageTest, ByNumberCorrect) {
     EXPECT_EQ(scenes::gradedMessage(count), message) << count;
 }
 
-// What the final panel shows, top to bottom, for a few final scores.
+// What the final panel shows, top to bottom, for a few final scores, on a screen with room for
+// the full score's message in the test's font metrics (a short one sets the texts smaller).
 TEST_F(FinalPanelsTest, FinalPanelShowsTheScoreAndItsMessage) {
   const std::pair<int, std::string> cases[] = {
       {50, kFullScore},
@@ -132,7 +133,8 @@ TEST_F(FinalPanelsTest, FinalPanelShowsTheScoreAndItsMessage) {
       {0, "Not bad, Give it another try!!!"}};
   for (const auto& [count, message] : cases) {
     SCOPED_TRACE(count);
-    fresh();
+    const int h = 1600;
+    fresh({800, h, 1, false, 30});
     finish(count);
     const auto group = resultGroup();
     ASSERT_NE(group, nullptr);
@@ -141,12 +143,12 @@ TEST_F(FinalPanelsTest, FinalPanelShowsTheScoreAndItsMessage) {
         std::dynamic_pointer_cast<platform::RoundedRect>(group->children().front());
     ASSERT_NE(backing, nullptr);
     EXPECT_DOUBLE_EQ(backing->scaledSize().width, 800 / 1.1);
-    EXPECT_DOUBLE_EQ(backing->scaledSize().height, 1423 - 40);
+    EXPECT_DOUBLE_EQ(backing->scaledSize().height, h - 40);
     EXPECT_DOUBLE_EQ(backing->radius(), 25);
     EXPECT_EQ(backing->tint(), platform::kBlack);
     EXPECT_DOUBLE_EQ(backing->alpha(), 1) << "opaque";
     EXPECT_DOUBLE_EQ(backing->x(), 400);
-    EXPECT_DOUBLE_EQ(backing->y(), 1423 / 2.0);
+    EXPECT_DOUBLE_EQ(backing->y(), h / 2.0);
 
     const auto shown = texts(*group);
     ASSERT_EQ(shown.size(), 4u);
