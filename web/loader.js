@@ -100,16 +100,18 @@ var AssetLoader = (function () {
 
   // The game's script, added once the page knows it will run (its tag would fetch it anyway)
   // and the launch screen is painted.
-  function startScript(js) {
+  function startScript(js, progress) {
     var tag = document.createElement('script');
     tag.src = js.url;
     tag.async = true;
+    tag.onload = function () { progress(js.bytes); };
     tag.onerror = function () { failed(js.url + ' did not load'); };
     document.body.appendChild(tag);
   }
 
-  // What the game reads through its file system before main, with the loading bar.
-  function readStartFiles(code) {
+  // What the game reads through its file system before main, with the loading bar (of those,
+  // the code and the game's script).
+  function readStartFiles(code, js) {
     var startFiles = files.filter(function (f) {
       if (script !== null) {
         return (f.phase === 'script' && f.kind === 'file') || f.path === '/scripts/' + script ||
@@ -117,7 +119,8 @@ var AssetLoader = (function () {
       }
       return f.phase === 'title' && f.kind === 'file';
     });
-    var total = startFiles.reduce(function (sum, f) { return sum + f.bytes; }, code.bytes);
+    var total = startFiles.reduce(function (sum, f) { return sum + f.bytes; },
+                                  code.bytes + js.bytes);
     var arrived = 0;
     function progress(bytes) {
       arrived += bytes;
@@ -144,10 +147,10 @@ var AssetLoader = (function () {
             decodes: {}};
   }
   var code = kind('wasm');
-  var start = readStartFiles(code);
+  var start = readStartFiles(code, kind('js'));
   startCode(code, start.progress);
   launch.firstIn.then(function () {
-    startScript(kind('js'));
+    startScript(kind('js'), start.progress);
     if (script === null) setTimeout(makeContext, 0);
   });
   return imagesApi(start.read);

@@ -208,6 +208,22 @@ def early_taps(chromium, base):
         page.close()
 
 
+def bar_counts_the_script(chromium, base):
+    """The loading bar counts the game's script among the bytes to come: with all else in and
+    the script held back, it is not full."""
+    page = held_launch(chromium, base + "index.html", held=("*/tavin-trivia.*.js",))
+    until(page, "performance.getEntriesByType('resource').some(e => /[.]wasm$/.test(e.name) &&"
+                " e.responseEnd > 0)", "the wasm to arrive")
+    page.pump(0.5)
+    fill = evaluate(page, "document.getElementById('fill').style.width")
+    check(fill and float(fill.rstrip("%")) < 100,
+          f"the bar read {fill!r} with the game's script still to come")
+    release_code(page)
+    until(page, "performance.getEntriesByName('first-frame').length", "the first frame")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    page.close()
+
+
 # Records, for every text the page measures or draws, whether its face was loaded by then.
 FACE_PROBE = """(() => {
   const seen = window.__faces = {loaded: 0, unloaded: []};
@@ -323,6 +339,7 @@ def main():
     try:
         changed, darkest, frames = launch_then_first_frame(chromium, server.base, work)
         early_taps(chromium, server.base)
+        bar_counts_the_script(chromium, server.base)
         faces_after_first_frame(chromium, server.base, touch_start)
         faces_after_first_frame(chromium, server.base, press_start_in_mirror)
         a_picture_lost_once(chromium, server.base)
