@@ -24,10 +24,10 @@ var DisplayRule = (function () {
 // placed as the game places it, by the game's own display rule, so that the canvas's first
 // frame lands on it without a jump; it is hidden in the task that draws that frame. A tap on
 // a picture marked data-tap is kept and made, as a press and a release, on the game's target
-// of that accessible name once the game shows its title. The pictures' files are fetched here, and the loader
-// (web/loader.js) takes the same bodies and starts the code's own fetches once the first
-// pictures are painted (LaunchScreen.firstIn), so that on a slow link they do not share it
-// with the code.
+// of that accessible name once the game shows its title. The pictures' files are fetched
+// here, and the loader (web/loader.js) takes the same bodies and starts the code's own fetches
+// once the first pictures are painted (LaunchScreen.firstIn), so that on a slow link they do
+// not share it with the code.
 //
 // Markup: <img data-image="FILE" data-size="W H" data-at="middle|bottom DY" [data-fit="cover"]
 // [data-opacity="A"] [data-tap="NAME"] [data-first]>, sizes in content units where "w" and "h" stand for
