@@ -160,6 +160,21 @@
     document.addEventListener(type, resumeSound, true);
   });
 
+  // SDL reports a touch the browser cancelled (the system took it: a call, an edge swipe) as
+  // lifted; the game asks here which were cancelled (loop/web/touch_cancels.cpp), so that
+  // such a touch is no tap. Noted before SDL's own listeners see the event.
+  Module.cancelledTouches = new Set();
+  document.addEventListener('touchstart', function (e) {
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      Module.cancelledTouches.delete(e.changedTouches[i].identifier);
+    }
+  }, true);
+  document.addEventListener('touchcancel', function (e) {
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      Module.cancelledTouches.add(e.changedTouches[i].identifier);
+    }
+  }, true);
+
   // A page may open a tab only in a gesture's wake, and a touch's press is none (its release
   // is): a link the game opens on a press, or for a tap kept from before the game ran, opens
   // at the next release, key or click. A cancelled touch takes its link with it.

@@ -61,6 +61,16 @@ TEST_F(LoopRulesTest, PointerPixelsReachTheStageInContentUnits) {
   EXPECT_DOUBLE_EQ(touches[2].at.y, 620);
 }
 
+// A touch the system takes away reaches the button as a cancel, wherever it was: no tap.
+TEST_F(LoopRulesTest, ATouchTheSystemCancelsIsNoRelease) {
+  send(InputKind::Press, {225, 500});
+  send(InputKind::Cancel, {225, 500});
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[1].phase, TouchPhase::Cancelled);
+  send(InputKind::Release, {225, 500});
+  EXPECT_EQ(touches.size(), 2u) << "the cancelled touch was released after all";
+}
+
 TEST_F(LoopRulesTest, BackgroundStopsTheClockCancelsTheTouchAndSilences) {
   rules.frame(Millis{100});
   send(InputKind::Press, {225, 500});

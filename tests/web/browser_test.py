@@ -434,6 +434,27 @@ def touch_and_store_link(chromium, base, source):
     page.close()
 
 
+def a_cancelled_touch(chromium, base, start):
+    """A touch the browser cancels (the system took it) is no tap: Start pressed, then the
+    touch cancelled, starts nothing; a tap after it does."""
+    page = open_page(chromium, PHONE, touch=True)
+    load(page, base + "index.html?trace", lambda p: len(console_lines(p, "log")) >= 3)
+    wait_for_stable_frame(page, os.devnull)
+    x, y = content_to_page(page, *start)
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.2)
+    page.call("Input.dispatchTouchEvent", type="touchCancel", touchPoints=[])
+    page.pump(1.0)
+    got = events(trace_of(page))
+    phases = [e.split()[1] for e in got if e.startswith("touch ") and e.endswith("-> start")]
+    check(phases == ["began", "cancelled"], f"a cancelled touch on Start reached it as {phases}")
+    check("scene.request ques1 fade 200" not in got, "a cancelled touch on Start started a game")
+    touch(page, x, y)
+    page.wait_for(lambda _: "scene.request ques1 fade 200" in events(trace_of(page)), 10,
+                  "a tap after the cancelled touch to start the game")
+    page.close()
+
+
 def opens_store(chromium, page, source, act):
     """`act` opens the store's page for this game in a new tab of `page`, which is then closed
     and `page` brought to the front again."""
@@ -558,6 +579,8 @@ def main():
         mouse_and_store_link(chromium, base, source, work, start)
         step("touch, store link")
         touch_and_store_link(chromium, base, source)
+        step("a touch the browser cancels")
+        a_cancelled_touch(chromium, base, start)
         step("desktop window")
         desktop_window(chromium, base, work, desktop)
 

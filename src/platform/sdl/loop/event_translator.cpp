@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/loop/touch_cancels.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -96,10 +98,12 @@ InputEvent EventTranslator::finger(const SDL_Event& event, PixelSize output) {
     finger_ = f.fingerId;
     return {InputKind::Press, at};
   }
+  // Asked of every finger that goes up, the game's or another, so that none is left noted.
+  const bool cancelled = event.type == SDL_FINGERUP && fingerWasCancelled(f.fingerId);
   if (!finger_ || *finger_ != f.fingerId) return {};
   if (event.type == SDL_FINGERMOTION) return {InputKind::Move, at};
   finger_.reset();
-  return {InputKind::Release, at};
+  return {cancelled ? InputKind::Cancel : InputKind::Release, at};
 }
 
 }  // namespace platform::sdl

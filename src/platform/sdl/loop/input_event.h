@@ -10,6 +10,7 @@ enum class InputKind {
   Press,
   Move,
   Release,
+  Cancel,       // the system took the touch away: no release
   Pause,        // to the background, minimised or hidden
   Resume,       // back in front
   Redraw,       // exposed or resized: the frame must be drawn again

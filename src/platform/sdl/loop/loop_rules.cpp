@@ -16,6 +16,9 @@ void LoopRules::handle(const InputEvent& event, const Letterbox& box) {
     case InputKind::Release:
       if (!paused_) engine_.touches.release(box.toContent(event.pixel));
       break;
+    case InputKind::Cancel:
+      if (!paused_) engine_.touches.cancel();
+      break;
     case InputKind::Pause:
       pause();
       break;

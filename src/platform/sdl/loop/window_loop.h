@@ -5,7 +5,8 @@
 //   Owns: WindowLoop, the SDL event pump, the real clock and the frames drawn in a window;
 //   LoopRules, its decisions apart from SDL (background, quitting, sleeping, when to draw);
 //   ImageWait, its wait for images still decoding;
-//   RedrawRule, shared with the scripted run; EventTranslator, SDL's events as the game's.
+//   RedrawRule, shared with the scripted run; EventTranslator, SDL's events as the game's
+//   (with each platform's word on which fingers the system took away, touch_cancels.h).
 //   In a page, BrowserLoop (web/) steps the WindowLoop from animation frames, sleeps while
 //   nothing is due, does the work left for after the first frame and tells the page what the
 //   screen shows (ScreenMirror).
