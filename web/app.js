@@ -62,7 +62,6 @@
   var summary = 0;
   var tapped = false;      // a tap asked for; no second one until the game has answered
   var buttons = [];        // the buttons shown, in the order of the game's targets
-  var refocus = false;     // the focused button went: the next one shown takes the focus
 
   Module.onScreen = function (json) {
     var message = JSON.parse(json);
@@ -132,14 +131,17 @@
     buttons.forEach(function (b, i) { if (!kept[i]) b.remove(); });
     next.forEach(function (b) { controls.appendChild(b); });  // in the game's order
     buttons = next;
-    if (hadFocus && !controls.contains(document.activeElement)) refocus = true;
-    if (!buttons.length) return;
-    var free = !document.activeElement || document.activeElement === document.body;
-    if ((newScreen && hadFocus) || (refocus && free)) {
-      buttons[0].focus();
-      refocus = false;
-    }
+    // The focused button went (an answer given, a fade): the focus waits on the mirror itself
+    // until a new screen's first button takes it, never on a button the player did not reach
+    // (a second Enter on a decided answer would spend a hint).
+    if (hadFocus && !controls.contains(document.activeElement)) controls.focus();
+    if (newScreen && hadFocus && buttons.length) buttons[0].focus();
   }
+
+  // A key held down repeats: one press acts once, not again on whatever takes the focus next.
+  controls.addEventListener('keydown', function (e) {
+    if (e.repeat && (e.key === 'Enter' || e.key === ' ')) e.preventDefault();
+  }, true);
 
   function activate(event) {
     var button = event.currentTarget;

@@ -188,8 +188,13 @@ var LaunchScreen = (function () {
   });
   root.addEventListener('pointercancel', function () { pressed = null; });
   root.addEventListener('pointerup', function (event) {
+    // A touch's events go to the picture it began on, wherever it is lifted: a finger slid
+    // off the picture is no tap, as in the game.
     var name = event.target.dataset && event.target.dataset.tap;
-    if (pressed && pressed === name && kept.indexOf(name) < 0) kept.push(name);
+    var box = event.target.getBoundingClientRect();
+    var inside = event.clientX >= box.left && event.clientX <= box.right &&
+        event.clientY >= box.top && event.clientY <= box.bottom;
+    if (pressed && pressed === name && inside && kept.indexOf(name) < 0) kept.push(name);
     pressed = null;
     if (shown) tapKept();
   });

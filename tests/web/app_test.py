@@ -420,6 +420,45 @@ def focus_ring_for_keys_only(chromium, base, work):
         close(chromium, page)
 
 
+def keys_act_once(chromium, base):
+    """A key acts once: Enter held on Start starts the game and, repeating, presses nothing on
+    the first question, whose first answer then has the focus; Enter pressed twice on a wrong
+    answer does not go on to press the hint (a stored one spent)."""
+    page = launch(chromium, base, touch=False)
+    wait_until(page, lambda: "Start" in buttons(page), 10, "the title")
+    for _ in range(8):
+        if focused(page) == "Start":
+            break
+        key(page, "Tab", 9)
+    check(focused(page) == "Start", f"Tab never reached Start (on {focused(page)!r})")
+    enter = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13}
+    page.call("Input.dispatchKeyEvent", type="keyDown", text="\r", **enter)
+    wait_until(page, lambda: len(buttons(page)) == 5 and focused(page) == buttons(page)[0], 10,
+               "the first question with its first answer focused")
+    for _ in range(3):  # the key still held: the keyboard repeats it
+        page.call("Input.dispatchKeyEvent", type="keyDown", text="\r", autoRepeat=True, **enter)
+        page.pump(0.1)
+    page.call("Input.dispatchKeyEvent", type="keyUp", **enter)
+    page.pump(0.5)
+    began = lambda: [e for e in events(trace_of(page)) if e.startswith("touch began")]
+    check([e.split()[-1] for e in began()] == ["start"],
+          f"Enter held on Start pressed {[e.split()[-1] for e in began()]}")
+
+    check(focused(page) == buttons(page)[0], f"the focus left the first answer: {focused(page)!r}")
+    key(page, "Enter", 13, "\r")  # the first answer is not question 1's right one
+    page.pump(0.15)
+    key(page, "Enter", 13, "\r")
+    page.pump(1.5)
+    got = events(trace_of(page))
+    check(any("WRONG!" in e for e in got), "the first answer was not taken as wrong")
+    check(not any(e.endswith("-> hint") for e in began()), f"a second Enter pressed the hint: {got}")
+    answered = next(i for i, e in enumerate(got) if e.startswith("touch began") and "-> answer" in e)
+    check(not any(e.startswith("box.save hints") for e in got[answered:]),
+          "a second Enter spent a hint")
+    check(not exceptions(page), "page errors: " + repr(exceptions(page)))
+    close(chromium, page)
+
+
 def offline_keyboard_game(base, server, game):
     """One online load on a fresh profile, then the server stops: a new launch plays a whole
     game with Tab and Enter, every file from the offline worker."""
@@ -678,6 +717,8 @@ def main():
         sideways(chromium, server.base, work, game)
         step("focus rings for keys only")
         focus_ring_for_keys_only(chromium, server.base, work)
+        step("a key acts once")
+        keys_act_once(chromium, server.base)
         step("a whole game through the accessibility tree, its words renamed")
         renamed = tempfile.mkdtemp(prefix="tavin-renamed-")
         served_copies.append(renamed)

@@ -208,6 +208,23 @@ def early_taps(chromium, base):
         page.close()
 
 
+def slid_off_start(chromium, base):
+    """A finger put on the launch screen's Start and slid off it before lifting is no tap."""
+    page = held_launch(chromium, base + "index.html?trace")
+    box = json.loads(evaluate(page, "JSON.stringify(document.querySelector("
+                                    "'#launch img[data-tap=\"Start\"]').getBoundingClientRect())"))
+    x, y = box["left"] + box["width"] / 2, box["top"] + box["height"] / 2
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y - 300}])
+    page.pump(0.05)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    page.pump(0.1)
+    left = evaluate(page, "LaunchScreen.kept()")
+    check(left == [], f"a finger slid off Start was kept as a tap: {left}")
+    page.close()
+
+
 def bar_counts_the_script(chromium, base):
     """The loading bar counts the game's script among the bytes to come: with all else in and
     the script held back, it is not full."""
@@ -339,6 +356,7 @@ def main():
     try:
         changed, darkest, frames = launch_then_first_frame(chromium, server.base, work)
         early_taps(chromium, server.base)
+        slid_off_start(chromium, server.base)
         bar_counts_the_script(chromium, server.base)
         faces_after_first_frame(chromium, server.base, touch_start)
         faces_after_first_frame(chromium, server.base, press_start_in_mirror)
