@@ -242,10 +242,36 @@ TEST_F(SdlAudioTest, LimitEndsAPlayThatWouldLoopForever) {
   EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(7); }));
 }
 
-TEST_F(SdlAudioTest, FadeOutEndsTheChannel) {
+TEST_F(SdlAudioTest, FadeOutEndsTheChannelAndGivesItsLevelBack) {
+  audio_.setVolume(2, 0.5);
   audio_.play(beep_, looping(2));
   audio_.fadeOut(2, 20ms);
   EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(2); }));
+  EXPECT_EQ(audio_.volume(2), 64) << "the next play starts at the level the fade began from";
+}
+
+// In the background the fade stands still with the sound: back in front, the sound fades on
+// for the time it had left, however long it was away.
+TEST_F(SdlAudioTest, AFadePausedInTheBackgroundGoesOnWhereItWas) {
+  audio_.play(beep_, looping(kCheerChannel));
+  audio_.fadeOut(kCheerChannel, 400ms);
+  audio_.pauseAll();
+  std::this_thread::sleep_for(600ms);  // longer than the whole fade
+  audio_.resumeAll();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(audio_.isPlaying(kCheerChannel)) << "the fade ran on while the sound was paused";
+  EXPECT_GT(audio_.volume(kCheerChannel), 0);
+  EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(kCheerChannel); }));
+}
+
+TEST_F(SdlAudioTest, APlayOrAStopEndsTheChannelsFade) {
+  audio_.play(beep_, looping(3));
+  audio_.fadeOut(3, 100ms);
+  audio_.play(beep_, looping(3));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(audio_.isPlaying(3)) << "the new play was faded out with the old";
+  audio_.stop(3);
+  EXPECT_FALSE(audio_.isPlaying(3));
 }
 
 TEST_F(SdlAudioTest, FreePlaysStayOffTheNumberedChannels) {

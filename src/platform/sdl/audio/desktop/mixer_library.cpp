@@ -33,7 +33,6 @@ std::unique_ptr<const MixerLibrary> loadMixerLibrary(const char* file, std::stri
                      resolve(library, "Mix_FreeChunk", m.freeChunk, problem) &&
                      resolve(library, "Mix_PlayChannelTimed", m.playChannelTimed, problem) &&
                      resolve(library, "Mix_Volume", m.volume, problem) &&
-                     resolve(library, "Mix_FadeOutChannel", m.fadeOutChannel, problem) &&
                      resolve(library, "Mix_HaltChannel", m.haltChannel, problem) &&
                      resolve(library, "Mix_Playing", m.playing, problem) &&
                      resolve(library, "Mix_Pause", m.pause, problem) &&

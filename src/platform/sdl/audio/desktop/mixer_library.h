@@ -24,7 +24,6 @@ struct MixerLibrary {
   decltype(&Mix_FreeChunk) freeChunk = nullptr;
   decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
   decltype(&Mix_Volume) volume = nullptr;
-  decltype(&Mix_FadeOutChannel) fadeOutChannel = nullptr;
   decltype(&Mix_HaltChannel) haltChannel = nullptr;
   decltype(&Mix_Playing) playing = nullptr;
   decltype(&Mix_Pause) pause = nullptr;

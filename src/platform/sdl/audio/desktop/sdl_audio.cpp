@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,8 @@ constexpr int kStereo = 2;
 // 23 ms at 44.1 kHz: the click follows the press closely, and closing the device at exit
 // waits for at most one buffer.
 constexpr int kChunkSize = 1024;
+// A fade's level moves this often: the mixer's own fade moves once a buffer (23 ms).
+constexpr auto kFadeStep = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -99,6 +102,14 @@ void SdlAudio::decode(int id) {
 }
 
 SdlAudio::~SdlAudio() {
+  if (fader_.joinable()) {
+    {
+      std::lock_guard lock(fadesLock_);
+      fadesEnd_ = true;
+    }
+    fadesChanged_.notify_all();
+    fader_.join();
+  }
   if (open_) {
     mixer_->haltChannel(-1);  // the mixer must be done with a chunk before it is freed
     for (Mix_Chunk* c : chunks_) mixer_->freeChunk(c);
@@ -145,6 +156,7 @@ void SdlAudio::play(const Sound& sound, const ChannelPlay& how) {
 }
 
 void SdlAudio::start(int sound, const ChannelPlay& how) {
+  dropFade(how.channel);
   const int ticks = how.limit ? static_cast<int>(how.limit->count()) : -1;
   const int channel = mixer_->playChannelTimed(
       how.channel, chunks_[static_cast<std::size_t>(sound)], how.loops, ticks);
@@ -162,8 +174,50 @@ void SdlAudio::setVolume(int channel, double volume) {
 }
 
 void SdlAudio::fadeOut(int channel, Millis duration) {
-  if (!usable(channel)) return;
-  mixer_->fadeOutChannel(channel, static_cast<int>(duration.count()));
+  if (!usable(channel) || mixer_->playing(channel) == 0) return;
+  if (duration <= Millis{0}) return stop(channel);
+  {
+    std::lock_guard lock(fadesLock_);
+    fades_[channel] = Fade{mixer_->volume(channel, -1), static_cast<double>(duration.count()), 0};
+    if (!fader_.joinable()) fader_ = std::thread([this] { fade(); });
+  }
+  fadesChanged_.notify_all();
+}
+
+void SdlAudio::dropFade(int channel) {
+  std::lock_guard lock(fadesLock_);
+  fades_.erase(channel);
+}
+
+void SdlAudio::fade() {
+  std::unique_lock lock(fadesLock_);
+  auto last = std::chrono::steady_clock::now();
+  while (!fadesEnd_) {
+    if (fades_.empty() || fadesPaused_) {
+      fadesChanged_.wait(lock);
+      last = std::chrono::steady_clock::now();  // the time waited is no fade's
+      continue;
+    }
+    fadesChanged_.wait_for(lock, kFadeStep);
+    if (fadesEnd_ || fadesPaused_) continue;
+    const auto now = std::chrono::steady_clock::now();
+    const double step = std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+    // The mixer's calls take its own lock, which its mixing thread holds only briefly.
+    for (auto it = fades_.begin(); it != fades_.end();) {
+      const int channel = it->first;
+      Fade& f = it->second;
+      f.elapsed += step;
+      if (f.elapsed >= f.millis || mixer_->playing(channel) == 0) {
+        mixer_->haltChannel(channel);
+        mixer_->volume(channel, f.from);  // as the mixer's fade leaves it
+        it = fades_.erase(it);
+        continue;
+      }
+      mixer_->volume(channel, static_cast<int>(std::lround(f.from * (1 - f.elapsed / f.millis))));
+      ++it;
+    }
+  }
 }
 
 void SdlAudio::rewind(int channel) {
@@ -176,15 +230,27 @@ void SdlAudio::rewind(int channel) {
 
 void SdlAudio::stop(int channel) {
   if (!usable(channel)) return;
+  dropFade(channel);
   mixer_->haltChannel(channel);
 }
 
 void SdlAudio::pauseAll() {
-  if (open_) mixer_->pause(-1);
+  if (!open_) return;
+  {
+    std::lock_guard lock(fadesLock_);
+    fadesPaused_ = true;
+  }
+  mixer_->pause(-1);
 }
 
 void SdlAudio::resumeAll() {
-  if (open_) mixer_->resume(-1);
+  if (!open_) return;
+  mixer_->resume(-1);
+  {
+    std::lock_guard lock(fadesLock_);
+    fadesPaused_ = false;
+  }
+  fadesChanged_.notify_all();
 }
 
 bool SdlAudio::isPlaying(int channel) const {

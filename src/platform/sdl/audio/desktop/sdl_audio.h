@@ -2,13 +2,16 @@
 
 // SdlAudio: the desktop's sound, through SDL_mixer (see platform_audio.h for the contract).
 
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/audio/platform_audio.h"
@@ -71,6 +74,25 @@ class SdlAudio : public PlatformAudio {
   // The sound's chunk, decoded first if it still waits; null for one that cannot play.
   Mix_Chunk* chunk(const Sound& sound);
   void start(int sound, const ChannelPlay& how);
+  // The channel's fade, if any, ends where it stands (a new play, a stop).
+  void dropFade(int channel);
+  // The fader thread: each fade's level stepped down while the sound is not paused.
+  void fade();
+
+  // Fades are stepped here, not by the mixer, whose fade runs on the wall clock through a
+  // pause: a sound paused in the background mid-fade would find its fade over on its return
+  // and be cut off.
+  struct Fade {
+    int from = 0;        // the channel's level when it began, given back once it ends
+    double millis = 0;   // how long it lasts
+    double elapsed = 0;  // how much of it has passed, paused time not counted
+  };
+  std::mutex fadesLock_;
+  std::condition_variable fadesChanged_;
+  std::map<int, Fade> fades_;  // by channel
+  bool fadesPaused_ = false;
+  bool fadesEnd_ = false;
+  std::thread fader_;  // started with the first fade
 
   std::filesystem::path assetDir_;
   std::unique_ptr<const MixerLibrary> mixer_;  // from the device's opening
