@@ -62,6 +62,8 @@
   var summary = 0;
   var tapped = false;      // a tap asked for; no second one until the game has answered
   var buttons = [];        // the buttons shown, in the order of the game's targets
+  var stayed = null;       // the buttons still shown when the focused one went
+  var keyed = false;       // the mirror has had the focus since the canvas last had it
 
   Module.onScreen = function (json) {
     var message = JSON.parse(json);
@@ -110,7 +112,9 @@
   // and clicks go to the canvas, which keeps the focus, so they never draw a focus ring here.
   function showButtons(newScreen) {
     var place = placer();
-    var hadFocus = controls.contains(document.activeElement);
+    // Tabbed past the last button, a keyboard player's focus is on the page's body.
+    var hadFocus = controls.contains(document.activeElement) ||
+        (keyed && document.activeElement === document.body);
     var kept = {};
     var next = [];
     (screen.busy ? [] : screen.targets).forEach(function (target, index) {
@@ -131,12 +135,24 @@
     buttons.forEach(function (b, i) { if (!kept[i]) b.remove(); });
     next.forEach(function (b) { controls.appendChild(b); });  // in the game's order
     buttons = next;
-    // The focused button went (an answer given, a fade): the focus waits on the mirror itself
-    // until a new screen's first button takes it, never on a button the player did not reach
-    // (a second Enter on a decided answer would spend a hint).
-    if (hadFocus && !controls.contains(document.activeElement)) controls.focus();
-    if (newScreen && hadFocus && buttons.length) buttons[0].focus();
+    // The focused button went (an answer given, a fade): the focus waits on the mirror itself,
+    // never going to a button that was already there (a second Enter on a decided answer would
+    // spend a hint), until a new screen's first button or a button new on this one takes it.
+    if (hadFocus && !controls.contains(document.activeElement)) {
+      controls.focus();
+      stayed = buttons.slice();
+    }
+    if (document.activeElement !== controls) stayed = null;
+    var first = newScreen ? buttons[0] :
+        stayed && buttons.filter(function (b) { return stayed.indexOf(b) < 0; })[0];
+    if (hadFocus && first) {
+      first.focus();
+      stayed = null;
+    }
   }
+
+  controls.addEventListener('focusin', function () { keyed = true; });
+  canvas.addEventListener('focus', function () { keyed = false; });
 
   // A key held down repeats: one press acts once, not again on whatever takes the focus next.
   controls.addEventListener('keydown', function (e) {

@@ -423,7 +423,8 @@ def focus_ring_for_keys_only(chromium, base, work):
 def keys_act_once(chromium, base):
     """A key acts once: Enter held on Start starts the game and, repeating, presses nothing on
     the first question, whose first answer then has the focus; Enter pressed twice on a wrong
-    answer does not go on to press the hint (a stored one spent)."""
+    answer does not go on to press the hint (a stored one spent). The focus still follows the
+    screens: the result's Next takes it once it is there, even from the page's body."""
     page = launch(chromium, base, touch=False)
     wait_until(page, lambda: "Start" in buttons(page), 10, "the title")
     for _ in range(8):
@@ -455,6 +456,22 @@ def keys_act_once(chromium, base):
     answered = next(i for i, e in enumerate(got) if e.startswith("touch began") and "-> answer" in e)
     check(not any(e.startswith("box.save hints") for e in got[answered:]),
           "a second Enter spent a hint")
+    # The result's Next, new when it has slid in, takes the focus; so it does for a player who
+    # has tabbed past the last button, to the page's body.
+    wait_until(page, lambda: focused(page) == "Next", 10, "the result's Next to take the focus")
+    key(page, "Enter", 13, "\r")
+    wait_until(page, lambda: len(buttons(page)) == 5 and focused(page) == buttons(page)[0], 10,
+               "the second question with its first answer focused")
+    key(page, "Enter", 13, "\r")
+    page.pump(0.3)  # "WRONG!" shown, the answers gone from the mirror
+    for _ in range(4):
+        key(page, "Tab", 9)
+        if evaluate(page, "document.activeElement === document.body"):
+            break
+    check(evaluate(page, "document.activeElement === document.body"),
+          f"Tab never left the buttons (on {focused(page)!r})")
+    wait_until(page, lambda: focused(page) == "Next", 10,
+               "the result's Next to take the focus back from the page's body")
     check(not exceptions(page), "page errors: " + repr(exceptions(page)))
     close(chromium, page)
 
