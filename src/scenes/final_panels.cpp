@@ -61,6 +61,10 @@ struct PanelText {
   double size;
   bool wrapped = true;
   std::string name = {};
+
+  // Its size at `scale` of its own, in whole units, and the width it wraps at (0: none).
+  double sizeAt(double scale) const { return std::round(size * scale); }
+  double wrapWidth() const { return wrapped ? kTextBox : 0; }
 };
 
 // The panels' handlers; it lives as long as a handler or the countdown still refers to it.
@@ -115,8 +119,8 @@ std::shared_ptr<Group> FinalPanels::addPanel(const char* name) {
 double FinalPanels::addText(Group& panel, const PanelText& text, double top, double scale) {
   auto shown = panel.addText(TextOptions{.text = text.text,
                                          .font = kFont,
-                                         .size = std::round(text.size * scale),
-                                         .wrapWidth = text.wrapped ? kTextBox : 0,
+                                         .size = text.sizeAt(scale),
+                                         .wrapWidth = text.wrapWidth(),
                                          .position = {ctx_.w / 2.0, 0},
                                          .color = platform::kWhite,
                                          .name = text.name});
@@ -139,8 +143,8 @@ void FinalPanels::buildResultGroup() {
   const auto bottomAt = [&](double scale) {
     double y = kTextsTop;
     for (const PanelText& t : texts) {
-      y += platform::layOutText(ctx_.stage().metrics(), kFont, std::round(t.size * scale), t.text,
-                                t.wrapped ? kTextBox : 0)
+      y += platform::layOutText(ctx_.stage().metrics(), kFont, t.sizeAt(scale), t.text,
+                                t.wrapWidth())
                .size.height +
            kGap;
     }
