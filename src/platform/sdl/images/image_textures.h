@@ -6,7 +6,7 @@
 //   has left the stage.
 //   Owns: the textures, the decoder and its worker threads. What differs by platform is in
 //   platform_images.h: the desktop decodes on four workers (desktop/); a page that plays has
-//   the browser decode (web/page_images.h), a scripted run in a page decodes each file
+//   the browser decode (web/browser_images.h), a scripted run in a page decodes each file
 //   when it is taken.
 //   Thread: textures on the main thread; only decoding runs on the workers.
 
