@@ -274,6 +274,27 @@ TEST_F(SdlAudioTest, APlayOrAStopEndsTheChannelsFade) {
   EXPECT_FALSE(audio_.isPlaying(3));
 }
 
+// A fade cut short by a stop, a new play or a rewind gives the channel its level back too, as
+// one that runs out does (and as a page's fade, which belongs to its play, never takes it).
+TEST_F(SdlAudioTest, AFadeCutShortGivesTheChannelItsLevelBack) {
+  const std::function<void(int)> cuts[] = {
+      [&](int channel) { audio_.stop(channel); },
+      [&](int channel) { audio_.play(beep_, looping(channel)); },
+      [&](int channel) { audio_.rewind(channel); },
+  };
+  int channel = 4;
+  for (const auto& cut : cuts) {
+    audio_.setVolume(channel, 0.5);
+    audio_.play(beep_, looping(channel));
+    audio_.fadeOut(channel, 2000ms);
+    ASSERT_TRUE(eventually([&] { return audio_.volume(channel) < 64; })) << channel;
+    cut(channel);
+    EXPECT_EQ(audio_.volume(channel), 64) << "channel " << channel;
+    audio_.stop(channel);
+    ++channel;
+  }
+}
+
 TEST_F(SdlAudioTest, FreePlaysStayOffTheNumberedChannels) {
   audio_.play(beep_, looping(0));
   audio_.play(beep_, looping(kCheerChannel));

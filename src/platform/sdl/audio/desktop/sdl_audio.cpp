@@ -186,7 +186,10 @@ void SdlAudio::fadeOut(int channel, Millis duration) {
 
 void SdlAudio::dropFade(int channel) {
   std::lock_guard lock(fadesLock_);
-  fades_.erase(channel);
+  const auto fade = fades_.find(channel);
+  if (fade == fades_.end()) return;
+  mixer_->volume(channel, fade->second.from);  // as a fade that runs out leaves it
+  fades_.erase(fade);
 }
 
 void SdlAudio::fade() {

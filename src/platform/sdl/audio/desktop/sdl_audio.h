@@ -74,7 +74,8 @@ class SdlAudio : public PlatformAudio {
   // The sound's chunk, decoded first if it still waits; null for one that cannot play.
   Mix_Chunk* chunk(const Sound& sound);
   void start(int sound, const ChannelPlay& how);
-  // The channel's fade, if any, ends where it stands (a new play, a stop).
+  // The channel's fade, if any, ends now (a new play, a rewind, a stop), giving the channel
+  // back the level it began from.
   void dropFade(int channel);
   // The fader thread: each fade's level stepped down while the sound is not paused.
   void fade();
