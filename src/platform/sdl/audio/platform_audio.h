@@ -7,7 +7,8 @@
 //   Owns: the sound device and every decoded sound. On the desktop SdlAudio (desktop/,
 //   through SDL_mixer, loaded with the device); in a page WebAudio (web/), the browser's own
 //   decoder and mixer.
-//   Thread: called on the main thread; the mixing happens on the platform's own.
+//   Thread: called on the main thread; the mixing happens on the platform's own, and on the
+//   desktop a thread of the sound's own steps the fades, so that they stand still in a pause.
 
 #include <cstddef>
 #include <filesystem>
