@@ -17,6 +17,7 @@
 #include "content/number_word.h"
 #include "content/text_room.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/hi_res_name.h"
 #include "platform/files/image_caps.h"
 #include "platform/files/image_size.h"
 #include "platform/files/sound_file.h"
@@ -28,11 +29,6 @@ namespace {
 // How far a picture's shape may stray from its box's before it is drawn visibly squashed (the
 // review button's picture serves a 420 x 100 box and a 350 x 70 one).
 constexpr double kShapeTolerance = 1.25;
-
-std::string hiResName(const std::string& file) {
-  const auto dot = file.rfind('.');
-  return dot == std::string::npos ? file + "@2x" : file.substr(0, dot) + "@2x" + file.substr(dot);
-}
 
 bool namesFormat(const std::string& file, platform::ImageFormat format) {
   const auto dot = file.rfind('.');
@@ -76,14 +72,14 @@ std::optional<platform::ImageSize> readPicture(const std::filesystem::path& file
 void checkPicture(const std::filesystem::path& folder, const ArtPiece& piece,
                   std::vector<std::string>& problems) {
   const auto plain = readPicture(folder / piece.file, problems);
-  const auto doubled = readPicture(folder / hiResName(piece.file), problems);
+  const std::string hiRes = platform::hiResName(piece.file);
+  const auto doubled = readPicture(folder / hiRes, problems);
   if (plain && doubled &&
       (std::abs(doubled->width - 2 * plain->width) > 1 ||
        std::abs(doubled->height - 2 * plain->height) > 1)) {
-    problems.push_back((folder / hiResName(piece.file)).string() + ": " +
-                       std::to_string(doubled->width) + " x " + std::to_string(doubled->height) +
-                       ", not twice " + piece.file + "'s " + std::to_string(plain->width) + " x " +
-                       std::to_string(plain->height));
+    problems.push_back((folder / hiRes).string() + ": " + std::to_string(doubled->width) + " x " +
+                       std::to_string(doubled->height) + ", not twice " + piece.file + "'s " +
+                       std::to_string(plain->width) + " x " + std::to_string(plain->height));
   }
   if (!plain) return;
   const double shape = static_cast<double>(plain->width) / static_cast<double>(plain->height);

@@ -16,6 +16,7 @@
 
 #include "app/config.h"
 #include "platform/display/display_nodes.h"
+#include "platform/files/hi_res_name.h"
 #include "platform/sdl/images/image_textures.h"
 #include "platform/sdl/render/letterbox.h"
 #include "platform/sdl/render/screenshot.h"
@@ -248,7 +249,7 @@ class PictureProportions : public test_support::WithGameFonts<::testing::TestWit
   // A full-screen picture's file and its "@2x" file become the discs.
   void replace(const std::string& file) {
     for (const auto& [name, disc] :
-         {std::pair{file, "disc.png"}, std::pair{platform::sdl::hiResName(file), "disc@2x.png"}}) {
+         {std::pair{file, "disc.png"}, std::pair{platform::hiResName(file), "disc@2x.png"}}) {
       std::filesystem::remove(pictures_ / name);
       std::filesystem::create_symlink(disc, pictures_ / name);
     }

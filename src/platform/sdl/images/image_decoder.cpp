@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/sdl/images/image_textures.h"
+#include "platform/files/hi_res_name.h"
 #include "platform/sdl/images/platform_images.h"
 
 namespace platform::sdl {

@@ -18,12 +18,6 @@ constexpr std::size_t kKeptOffStage = 5;
 
 }  // namespace
 
-std::string hiResName(const std::string& file) {
-  const std::filesystem::path path(file);
-  const std::filesystem::path name = path.stem().string() + "@2x" + path.extension().string();
-  return (path.parent_path() / name).generic_string();
-}
-
 ImageTextures::ImageTextures(SDL_Renderer* renderer, std::filesystem::path assetDir, bool hiRes,
                              std::unique_ptr<ImageDecoder> decoder)
     : renderer_(renderer),

@@ -30,9 +30,6 @@ namespace platform::sdl {
 
 class PageImages;
 
-// "photo.jpg" -> "photo@2x.jpg": the double-resolution file of an image.
-std::string hiResName(const std::string& file);
-
 // Image files from the asset folder as textures, loaded when first drawn and kept while some
 // object on the stage still shows the file. With hiRes the "@2x" file is taken where one
 // exists. A file shown smaller than it is, with linear sampling, is scaled down once to the
