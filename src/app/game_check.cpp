@@ -193,16 +193,20 @@ std::vector<std::filesystem::path> sheetShots(const std::filesystem::path& shots
 // button has slid in; the last question's result leads to the final panels.
 std::string sheetScript(const content::GameFile& game, const std::filesystem::path& shots) {
   const auto files = sheetShots(shots);
+  // After the title and the questions, in sheetShots' order.
+  const std::string resultShot = files[content::kQuestionCount + 1].string();
+  const std::string finalShot = files[content::kQuestionCount + 2].string();
+  const std::string reviewShot = files[content::kQuestionCount + 3].string();
   std::ostringstream script;
   script << "wait 500\nscreenshot " << files[0].string() << "\ntap start\nwait 400\n";
   for (int n = 1; n <= content::kQuestionCount; ++n) {
     script << "tap hint\nwait 100\nscreenshot " << files[n].string() << "\n";
     script << "tap answer" << game.question(n).rightAnswer << "\nwait 1100\n";
-    if (n == 1) script << "screenshot " << files[51].string() << "\n";
+    if (n == 1) script << "screenshot " << resultShot << "\n";
     script << "tap answer1\nwait 600\n";
   }
-  script << "wait 3500\nscreenshot " << files[52].string() << "\ntap no\nwait 100\n";
-  script << "screenshot " << files[53].string() << "\n";
+  script << "wait 3500\nscreenshot " << finalShot << "\ntap no\nwait 100\n";
+  script << "screenshot " << reviewShot << "\n";
   return script.str();
 }
 
