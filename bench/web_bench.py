@@ -242,13 +242,12 @@ def tap_points(chromium, base):
 
 
 def content(page):
-    """The canvas's rectangle on the page and the content's size in units (the game's rule:
-    800 x 1200 grown along the longer side)."""
-    rect = json.loads(evaluate(page, "JSON.stringify(Module.canvas.getBoundingClientRect())"))
-    w, h = rect["width"], rect["height"]
-    cw = 800 if 2 * h > 3 * w else -(-1200 * w // h)
-    ch = 1200 if 2 * h < 3 * w else -(-800 * h // w)
-    return rect, cw, ch
+    """The canvas's rectangle on the page and the content's size in units, by the page's own
+    display rule (web/launch.js, held to the engine's) for the canvas's pixels."""
+    rect, area = json.loads(evaluate(page, (
+        "JSON.stringify([Module.canvas.getBoundingClientRect(),"
+        " AssetLoader.display(Module.canvas.width, Module.canvas.height)])")))
+    return rect, area["width"], area["height"]
 
 
 def to_page(page, x, y):

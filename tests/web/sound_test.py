@@ -8,7 +8,6 @@ suspended while the page is hidden, and runs on once it is shown.
 Usage: sound_test.py BUILD_WEB_DIR"""
 
 import json
-import math
 import os
 import sys
 
@@ -92,11 +91,10 @@ def starts(page):
 
 
 def content_size(page):
-    """The content area the game laid out for the canvas, as content_to_page works it out."""
-    rect = json.loads(evaluate(page, "JSON.stringify(Module.canvas.getBoundingClientRect())"))
-    w, h = rect["width"], rect["height"]
-    return (800 if 2 * h > 3 * w else math.ceil(1200 * w / h),
-            1200 if 2 * h < 3 * w else math.ceil(800 * h / w))
+    """The content area the game laid out for the canvas's pixels, by the page's own display
+    rule, as content_to_page takes it."""
+    area = evaluate(page, "AssetLoader.display(Module.canvas.width, Module.canvas.height)")
+    return area["width"], area["height"]
 
 
 def wait_for_trace(page, event, what):
