@@ -26,6 +26,7 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
 
 import brotli
 from fontTools import subset
@@ -41,6 +42,13 @@ SOUND_REENCODE_ABOVE = 32 << 10
 
 def digest(data):
     return hashlib.sha256(data).hexdigest()[:12]
+
+
+def temporary_for(path):
+    """A name beside `path` for this writer alone: the pictures are made side by side, and two
+    jobs may make the same cached file (two pictures of the same bytes, or a picture standing
+    in for its own "@2x"), each then putting a whole copy in place."""
+    return f"{path}.{os.getpid()}-{threading.get_ident()}.tmp"
 
 
 def hashed_name(name, data):
@@ -111,8 +119,9 @@ def webp(source, cache, fraction):
         if fraction != (1, 1):
             width = image_width(data)
             args += ["-resize", str(width * fraction[0] // fraction[1]), "0"]
-        subprocess.run(args + [source, "-o", kept + ".tmp"], check=True)
-        os.replace(kept + ".tmp", kept)
+        temporary = temporary_for(kept)
+        subprocess.run(args + [source, "-o", temporary], check=True)
+        os.replace(temporary, kept)
     return open(kept, "rb").read()
 
 
@@ -260,9 +269,10 @@ def add_script_files(out, source, assets, names):
 
 
 def write_atomically(path, data):
-    with open(path + ".tmp", "wb") as f:
+    temporary = temporary_for(path)
+    with open(temporary, "wb") as f:
         f.write(data)
-    os.replace(path + ".tmp", path)
+    os.replace(temporary, path)
 
 
 def launch_pictures(page, entries):
