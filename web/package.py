@@ -34,6 +34,8 @@ from fontTools import subset
 # A picture of the page's launch screen: <img data-image="FILE" ...> in web/index.html.
 LAUNCH_PICTURE = re.compile(r'data-image="([^"]+)"')
 TITLE_FILES = {"game.json", "settings.json", "questions.json", "click.mp3", "cheers.mp3"}
+# The pictures a game folder may hold, as its check (--check) accepts their names, in either case.
+PICTURE_ENDINGS = (".png", ".jpg", ".jpeg")
 HI_RES_FRACTION = (3, 4)
 # Lossy quality by scale: the plain set is seen on coarser screens, where less shows.
 WEBP_QUALITY = {(1, 1): "60", HI_RES_FRACTION: "75"}
@@ -237,7 +239,7 @@ def launch_images(source):
 
 def add_images(out, assets, names, cache, title_images):
     """One WebP per image and scale, made side by side; those of `title_images` for the title."""
-    images = [n for n in names if n.endswith((".png", ".jpg")) and "@2x" not in n]
+    images = [n for n in names if n.lower().endswith(PICTURE_ENDINGS) and "@2x" not in n]
     jobs = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for name in images:
@@ -248,7 +250,7 @@ def add_images(out, assets, names, cache, title_images):
                 jobs.append((name, scale, pool.submit(webp, os.path.join(assets, file), cache,
                                                       fraction)))
         clear = {(name, scale): pool.submit(clear_rows, job.result(), cache)
-                 for name, scale, job in jobs if name.endswith(".png")}
+                 for name, scale, job in jobs if name.lower().endswith(".png")}
         for name, scale, job in jobs:
             stem = os.path.splitext(name)[0]
             rows = clear[(name, scale)].result() if (name, scale) in clear else []

@@ -1,5 +1,6 @@
 """The page's pictures (web/package.py's add_images): every picture of a game folder gets a WebP
-at each scale under the name the game asks for, whichever files share their bytes.
+at each scale under the name the game asks for, whatever its name's case and whichever files
+share their bytes.
 
 Usage: package_images_test.py SOURCE_DIR"""
 
@@ -48,6 +49,18 @@ class PackageImages(unittest.TestCase):
             "solo.jpg": JPEG,  # no "@2x" file: the plain one serves both scales
         }
         pictures = ["photo.jpg", "plain.png", "solo.jpg", "twin.png"]
+        self.assertEqual(self.packed(files), [(n, s) for n in pictures for s in ("1x", "2x")])
+
+    # Named as the folder's check accepts them: PNG or JPEG, the name saying which, in either
+    # case. The game asks for each by that name; nothing else is a picture.
+    def test_every_picture_name_the_check_accepts(self):
+        files = {
+            "photo.jpeg": JPEG, "photo@2x.jpeg": JPEG,
+            "SHOUT.PNG": PNG, "SHOUT@2x.PNG": PNG_2X,
+            "CAMERA.JPG": JPEG, "CAMERA@2x.JPG": JPEG,
+            "click.mp3": os.path.join(SOURCE, "assets", "click.mp3"),
+        }
+        pictures = ["CAMERA.JPG", "SHOUT.PNG", "photo.jpeg"]
         self.assertEqual(self.packed(files), [(n, s) for n in pictures for s in ("1x", "2x")])
 
 
