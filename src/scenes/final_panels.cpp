@@ -89,7 +89,8 @@ class FinalPanels : public std::enable_shared_from_this<FinalPanels> {
   std::shared_ptr<Group> addPanel(const char* name);
   // `text` at `scale` of its size, its top edge at `top`; returns its bottom edge.
   double addText(Group& panel, const PanelText& text, double top, double scale = 1);
-  // A "template.png" button with its label, centred at y; the label passes its touches on.
+  // A "template.png" button with its label, centred at y; the label takes no touches, so they
+  // reach the button beneath it.
   void addLabelledButton(Group& panel, const char* name, Size size, const Label& label, double y,
                          void (FinalPanels::*handler)(const TouchEvent&));
 
