@@ -120,28 +120,31 @@ std::vector<ArtPiece> artTable(const content::GameFile& game) {
   return pieces;
 }
 
+namespace {
+
+std::vector<std::string> warningLines(const std::vector<content::Misfit>& misfits,
+                                      const std::string& bankFile) {
+  std::vector<std::string> lines;
+  for (const auto& misfit : misfits) {
+    lines.push_back(bankFile + ": key " + content::quotedKey(misfit.key) + ": " + misfit.problem);
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> questionWarnings(const content::QuestionBank& bank,
                                           const content::GameFile& game,
                                           const platform::FontMetrics& metrics,
                                           const std::string& bankFile, int n) {
-  std::vector<std::string> lines;
-  for (const auto& misfit : content::questionMisfits(bank, game, metrics, n)) {
-    lines.push_back(bankFile + ": key " + content::quotedKey(misfit.key) + ": " + misfit.problem);
-  }
-  return lines;
+  return warningLines(content::questionMisfits(bank, game, metrics, n), bankFile);
 }
 
 std::vector<std::string> bankWarnings(const content::QuestionBank& bank,
                                       const content::GameFile& game,
                                       const platform::FontMetrics& metrics,
                                       const std::string& bankFile) {
-  std::vector<std::string> lines;
-  for (int n = 1; n <= content::kQuestionCount; ++n) {
-    for (auto& line : questionWarnings(bank, game, metrics, bankFile, n)) {
-      lines.push_back(std::move(line));
-    }
-  }
-  return lines;
+  return warningLines(content::bankMisfits(bank, game, metrics), bankFile);
 }
 
 std::vector<std::string> checkGameFolder(const std::filesystem::path& folder,
