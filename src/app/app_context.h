@@ -37,7 +37,6 @@ struct AppContext {
         settings(std::move(settings)),
         question_t(std::move(bank)),
         storeLinks(makeStoreLinks(this->settings)),
-        googleAppID(this->settings.googleAppID),
         networkTwoPlacement(this->settings.networkTwoPlacement) {}
 
   platform::Engine& engine;
@@ -48,8 +47,7 @@ struct AppContext {
   int w = 0;
   int h = 0;
   const content::QuestionBank question_t;
-  const StoreLinks storeLinks;
-  const std::string googleAppID;
+  const StoreLinks storeLinks;  // the Android one carries settings.googleAppID
   const std::string networkTwoPlacement;
 
   platform::Sound click;

@@ -371,8 +371,9 @@ TEST_F(FinalPanelsTest, ReviewButtonOpensTheAndroidPageOnEveryPlatform) {
   ASSERT_TRUE(game().tap("reviewButton"));
   ASSERT_TRUE(game().tap("reviewButton"));
   EXPECT_EQ(game().system.urls, Strings(2, game().ctx().storeLinks.android));
-  EXPECT_EQ(game().system.urls[0], "https://" + game().ctx().settings.androidStoreHost +
-                                       "/store/apps/details?id=" + game().ctx().googleAppID);
+  EXPECT_EQ(game().system.urls[0],
+            "https://" + game().ctx().settings.androidStoreHost +
+                "/store/apps/details?id=" + game().ctx().settings.googleAppID);
   ASSERT_NE(rewardGroup(), nullptr);
   EXPECT_TRUE(rewardGroup()->isShown());
   EXPECT_TRUE(game().audio.calls.empty());

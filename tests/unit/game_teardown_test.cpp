@@ -44,7 +44,7 @@ class LingeringScene : public platform::Scene {
     platform::Box box("farewell");
     box.set("correct", ctx_.state.numberCorrect);
     ctx_.services.boxes.save(box);
-    ctx_.engine.trace.write("probe", ctx_.googleAppID);
+    ctx_.engine.trace.write("probe", ctx_.storeLinks.android);
     said_ = ctx_.settings.googleAppID;
   }
 
