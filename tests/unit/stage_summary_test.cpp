@@ -153,6 +153,20 @@ TEST_F(StageSummaryTest, APicturesWordsAreReadAndAButtonsAreItsName) {
   EXPECT_THAT(targets(), ElementsAre("Left", "Right"));
 }
 
+// A button named after its label, no longer to be acted on (the question decided), is read by
+// that label alone, not twice; a picture whose label says something else keeps its name.
+TEST_F(StageSummaryTest, AButtonNotToBeActedOnIsReadOnceByItsLabel) {
+  first->setActionable(false);
+  second->setActionable(false);
+  EXPECT_THAT(platform::summarize(stage).texts, ElementsAre("Which one?", "Left", "Right"));
+
+  auto badge = addButton(stage.scenes(), "Prize", 1000);
+  addText(stage.scenes(), "3", 360, 1000);
+  badge->setActionable(false);
+  EXPECT_THAT(platform::summarize(stage).texts,
+              ElementsAre("Which one?", "Left", "Right", "Prize", "3"));
+}
+
 // The page reads a screen whole when another panel comes up over the same scene.
 TEST_F(StageSummaryTest, PanelsAreTheSameOnlyWhileTheSameGroupsShow) {
   const auto bare = platform::summarize(stage);

@@ -476,6 +476,17 @@ def keys_act_once(chromium, base):
     close(chromium, page)
 
 
+def wrong_answer_read_alone(chromium, base, game):
+    """A wrong answer adds "WRONG!" to the question already read: the live region says that
+    alone, not the four answers again (their buttons, no longer offered, are read by their
+    words once)."""
+    page = launch(chromium, base)
+    press_named(page, wrong_answer_waits(page, game))
+    wait_until(page, lambda: "WRONG!" in spoken(page), 5, "WRONG! read")
+    check(spoken(page) == "WRONG!", f"after a wrong answer the page read {spoken(page)!r}")
+    close(chromium, page)
+
+
 def offline_keyboard_game(base, server, game):
     """One online load on a fresh profile, then the server stops: a new launch plays a whole
     game with Tab and Enter, every file from the offline worker."""
@@ -736,6 +747,8 @@ def main():
         focus_ring_for_keys_only(chromium, server.base, work)
         step("a key acts once")
         keys_act_once(chromium, server.base)
+        step("a wrong answer read alone")
+        wrong_answer_read_alone(chromium, server.base, game)
         step("a whole game through the accessibility tree, its words renamed")
         renamed = tempfile.mkdtemp(prefix="tavin-renamed-")
         served_copies.append(renamed)

@@ -45,11 +45,26 @@ bool hiddenLater(const std::vector<Drawn>& drawn, std::size_t index) {
   return false;
 }
 
+// Whether a text drawn over the picture at `index` says `words`: a button that took its name
+// from its label (an answer once its question is decided) is read by that label alone.
+bool saidOnIt(const std::vector<Drawn>& drawn, std::size_t index, std::string_view words) {
+  for (std::size_t k = index + 1; k < drawn.size(); ++k) {
+    const auto* text = dynamic_cast<const Text*>(drawn[k].object);
+    if (text && text->text() == words && drawn[index].bounds.contains(centreOf(drawn[k].bounds))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A text's words, or the words a picture not to be acted on stands for.
-std::string_view wordsOf(const DisplayObject& object) {
+std::string_view wordsOf(const std::vector<Drawn>& drawn, std::size_t index) {
+  const DisplayObject& object = *drawn[index].object;
   if (const auto* text = dynamic_cast<const Text*>(&object)) return text->text();
   if (object.isActionable()) return {};  // told as a target instead
-  return object.accessibleName();
+  const std::string_view name = object.accessibleName();
+  if (name.empty() || saidOnIt(drawn, index, name)) return {};
+  return name;
 }
 
 }  // namespace
@@ -61,7 +76,7 @@ StageSummary summarize(const Stage& stage) {
   collect(stage.root(), drawn);
 
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    const std::string_view words = wordsOf(*drawn[i].object);
+    const std::string_view words = wordsOf(drawn, i);
     if (words.empty() || hiddenLater(drawn, i)) continue;
     summary.texts.emplace_back(words);
     if (const auto* text = dynamic_cast<const Text*>(drawn[i].object)) {
