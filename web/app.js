@@ -133,7 +133,11 @@
       next.push(button);
     });
     buttons.forEach(function (b, i) { if (!kept[i]) b.remove(); });
-    next.forEach(function (b) { controls.appendChild(b); });  // in the game's order
+    // In the game's order, moving only a button out of its place: a button taken out of the
+    // page, even to go back at once, loses the focus (a tap that left the screen as it was).
+    next.forEach(function (b, i) {
+      if (controls.children[i] !== b) controls.insertBefore(b, controls.children[i] || null);
+    });
     buttons = next;
     // The focused button went (an answer given, a fade): the focus waits on the mirror itself,
     // never going to a button that was already there (a second Enter on a decided answer would

@@ -476,6 +476,22 @@ def keys_act_once(chromium, base):
     close(chromium, page)
 
 
+def focus_stays_on_a_link(chromium, base):
+    """Enter on "Rate this game" opens the store and leaves the screen as it was: the focus
+    stays on the button, and Enter again opens it again (the tabs opened are counted here)."""
+    opened = "window.open = function () { window.opened = (window.opened || 0) + 1; return null; };"
+    page = launch(chromium, base, touch=False, before=opened)
+    wait_until(page, lambda: "Start" in buttons(page), 10, "the title")
+    press_by_keyboard(page, "Rate this game")
+    wait_until(page, lambda: evaluate(page, "window.opened") == 1, 5, "the store opened")
+    page.pump(0.5)
+    check(focused(page) == "Rate this game",
+          f"after the store link the focus is on {focused(page)!r}")
+    key(page, "Enter", 13, "\r")
+    wait_until(page, lambda: evaluate(page, "window.opened") == 2, 5, "the store opened again")
+    close(chromium, page)
+
+
 def wrong_answer_read_alone(chromium, base, game):
     """A wrong answer adds "WRONG!" to the question already read: the live region says that
     alone, not the four answers again (their buttons, no longer offered, are read by their
@@ -747,6 +763,8 @@ def main():
         focus_ring_for_keys_only(chromium, server.base, work)
         step("a key acts once")
         keys_act_once(chromium, server.base)
+        step("the focus stays on a link")
+        focus_stays_on_a_link(chromium, server.base)
         step("a wrong answer read alone")
         wrong_answer_read_alone(chromium, server.base, game)
         step("a whole game through the accessibility tree, its words renamed")
