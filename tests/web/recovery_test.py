@@ -136,6 +136,17 @@ def fails_to_start(chromium, origin):
     status = "(document.getElementById('status') || {}).textContent"
     wait_until(page, lambda: evaluate(page, status) == "The game could not start.", START_TIMEOUT,
                "the page to say the game could not start")
+    # Said to a screen reader too: the game's mirror has nothing to read.
+    page.call("DOM.enable")
+    root = page.call("DOM.getDocument", depth=0)["root"]["nodeId"]
+    alerts = [n for n in page.call("Accessibility.queryAXTree", nodeId=root, role="alert")["nodes"]
+              if not n.get("ignored")]
+    said = [page.call("Runtime.callFunctionOn", returnByValue=True,
+                      objectId=page.call("DOM.resolveNode", backendNodeId=n["backendDOMNodeId"])
+                      ["object"]["objectId"],
+                      functionDeclaration="function () { return this.textContent; }")
+            ["result"]["value"] for n in alerts]
+    check(said == ["The game could not start."], "the alerts a screen reader hears: " + repr(said))
     close(chromium, page)
 
 
