@@ -49,9 +49,14 @@
   Module.onGameLoop = function () { hold('', false); };  // what holds it already
 
   var sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
+  var beforeTurn = null;  // what had the focus when the phone was turned: it gets it again
   function turned() {
+    if (sideways.matches && turn.hidden) beforeTurn = document.activeElement;
     turn.hidden = !sideways.matches;
-    hold('turned', sideways.matches);
+    hold('turned', sideways.matches);  // the mirror made inert, its focus went
+    if (sideways.matches || !beforeTurn) return;
+    if (beforeTurn !== document.body && document.contains(beforeTurn)) beforeTurn.focus();
+    beforeTurn = null;
   }
   sideways.addEventListener('change', turned);
   turned();

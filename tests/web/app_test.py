@@ -701,6 +701,26 @@ def sideways(chromium, base, work, game):
     close(chromium, page)
 
 
+def focus_back_after_turning(chromium, base):
+    """A keyboard player's focus, gone while the phone is sideways (the game held under the
+    prompt), is where it was once the phone is upright again."""
+    page = launch(chromium, base)
+    press_by_keyboard(page, "Start")
+    wait_until(page, lambda: "1/50" in spoken(page) and focused(page), 10, "the first question")
+    key(page, "Tab", 9)
+    before = focused(page)
+    check(before, "Tab on the first question focused no button")
+    for width, height, kind, angle in ((PHONE[1], PHONE[0], "landscapePrimary", 90),
+                                       (PHONE[0], PHONE[1], "portraitPrimary", 0)):
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=True,
+                  screenOrientation={"type": kind, "angle": angle})
+        page.pump(0.5)
+    check(focused(page) == before,
+          f"turned and back, the focus is on {focused(page)!r}, not {before!r}")
+    close(chromium, page)
+
+
 def desktop_keeps_letterbox(chromium, base):
     page = launch(chromium, base, size=(1280, 800), touch=False)
     check(evaluate(page, "document.getElementById('turn').hidden"), "a desktop window got the prompt")
@@ -759,6 +779,7 @@ def main():
         back_during_a_game(chromium, server.base, work, game)
         step("sideways")
         sideways(chromium, server.base, work, game)
+        focus_back_after_turning(chromium, server.base)
         step("focus rings for keys only")
         focus_ring_for_keys_only(chromium, server.base, work)
         step("a key acts once")
