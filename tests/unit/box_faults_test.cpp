@@ -1,10 +1,14 @@
 // The file box store under faults that strike a sound box: a read error, no read rights, a
-// file system without locks, copies of the game racing on one damaged box, a key given twice.
+// file system without locks, copies of the game racing on one damaged box, a key given twice,
+// a folder whose listing fails part way.
 // The counters are loaded through the real store; the last good value must survive and
 // nothing may be left behind.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -218,6 +222,49 @@ TEST_F(BoxFaults, TheLastGoodValueSurvivesAndNothingIsLeftBehind) {
     }
     EXPECT_THAT(litter(), ::testing::IsEmpty());
   }
+}
+
+// The data folder's listing breaks off with a read error (a failing disk, a stale network
+// handle) while start-up clears the temporary files: the listing's descriptor is swapped for
+// one that is no folder, so the next step of the listing fails for real. Start-up goes on
+// with the box as stored, says so in one line, and later saves land.
+TEST_F(BoxFaults, AListingThatFailsPartWayStillStarts) {
+  writeFile(dir_ / "skips.json", "{\"skips\":9}");
+  writeFile(dir_ / "removes.json", "{\"removes\":8}");
+  writeFile(dir_ / "hints.json", "{\"hints\":7}");
+  writeFile(dir_ / "hints.json.tmp.1-1", "{\"hints\":6");  // a killed save's
+  platform::BoxFileCalls calls;
+  bool broken = false;
+  const fs::path folder = fs::canonical(dir_);  // as the descriptor's link names it
+  calls.lock = [&folder, &broken](int fd, int operation) {
+    for (const auto& open : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (broken || fs::read_symlink(open.path(), error) != folder) continue;
+      const int listing = std::stoi(open.path().filename().string());
+      const int notAFolder = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      broken = ::dup2(notAFolder, listing) == listing;
+      ::close(notAFolder);
+    }
+    return ::flock(fd, operation);
+  };
+  platform::FileBoxStore store(dir_, calls);
+  test_support::RecordingSystem console;
+  app::GameState state;
+
+  testing::internal::CaptureStderr();
+  app::loadStoredCounters(store, console, state);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(broken) << "the listing was never found";
+  EXPECT_THAT(console.lines, ElementsAreArray({"9", "8", "7"}));
+  EXPECT_NE(warnings.find(dir_.string() + ": cannot be listed to its end (Not a directory)"),
+            std::string::npos)
+      << warnings;
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+  EXPECT_EQ(readFile(dir_ / "hints.json"), "{\"hints\":7}");
+  state.Hints.store(6);
+  EXPECT_EQ(platform::FileBoxStore(dir_).load("hints")->get("hints"), nlohmann::json(6));
+  EXPECT_THAT(litter(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -95,14 +95,18 @@ bool OwnedTemporary::commit(const std::string& bytes, const std::filesystem::pat
   return true;
 }
 
-std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesystem::path& file,
-                                                            const LockCall& lock) {
-  std::vector<std::filesystem::path> stray;
+Leftovers removeUnownedTemporaries(const std::filesystem::path& file, const LockCall& lock) {
+  Leftovers left;
+  auto& stray = left.strays;
   const std::string prefix = temporaryPrefix(file);
   std::error_code ec;
   std::filesystem::directory_iterator entries(file.parent_path(), ec);
-  if (ec) return stray;
-  for (const auto& entry : entries) {
+  if (ec) return left;
+  // A read error part way (a failing disk, a stale network handle) ends the listing, never
+  // the start-up: increment(error) stops the loop where a range-for's ++ would throw.
+  for (; !left.listing && entries != std::filesystem::directory_iterator();
+       entries.increment(left.listing)) {
+    const auto& entry = *entries;
     const std::string name = entry.path().filename().string();
     if (name != prefix && !name.starts_with(prefix + ".")) continue;
     const auto& path = entry.path();
@@ -126,7 +130,7 @@ std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesyste
     ::close(fd);
     if (stays) stray.push_back(path);
   }
-  return stray;
+  return left;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -38,9 +39,13 @@ class OwnedTemporary {
   bool committed_ = false;
 };
 
+struct Leftovers {
+  std::vector<std::filesystem::path> strays;  // entries of a temporary name that are no files
+  std::error_code listing;  // why the folder could not be listed to its end, if it could not
+};
+
 // Removes every temporary file of FILE (FILE.tmp and FILE.tmp.*) that no live writer holds:
-// what killed writers left. Returns the entries of that form that are not files and stay.
-std::vector<std::filesystem::path> removeUnownedTemporaries(const std::filesystem::path& file,
-                                                            const LockCall& lock);
+// what killed writers left. A folder that cannot be read to its end keeps what was not reached.
+Leftovers removeUnownedTemporaries(const std::filesystem::path& file, const LockCall& lock);
 
 }  // namespace platform

@@ -69,7 +69,11 @@ std::shared_ptr<Box> FileBoxStore::load(const std::string& name) {
   if (dir_.empty()) return std::make_shared<Box>(name);
   const auto file = pathOf(name);
   // What a killed save left is never read; a live save's (another copy's) is left alone.
-  const auto strays = removeUnownedTemporaries(file, calls_.lock);
+  const auto [strays, listing] = removeUnownedTemporaries(file, calls_.lock);
+  if (listing) {
+    warn(dir_, "cannot be listed to its end (" + listing.message() +
+                   "): temporary files a killed save left may stay");
+  }
   if (strays.size() == 1) {
     warn(strays.front(), "a stray entry where only temporary files go; left as it is");
   } else if (!strays.empty()) {
