@@ -47,7 +47,8 @@ std::string readLine(const nlohmann::json& j, const std::string& field, std::siz
   const auto& value = required(j, field, source);
   if (!value.is_string()) fail(source, field, "not a string");
   const auto& text = value.get_ref<const std::string&>();
-  if (text.empty()) fail(source, field, "empty");
+  // Spaces alone would title the window and the page with nothing to read.
+  if (text.find_first_not_of(' ') == std::string::npos) fail(source, field, "empty");
   if (std::any_of(text.begin(), text.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
     fail(source, field, "contains a control character");

@@ -117,6 +117,8 @@ TEST(GameFile, RefusesABadFieldNamingIt) {
       {[](auto& j) { j.erase("name"); }, "field \"name\": missing"},
       {[](auto& j) { j["name"] = 7; }, "field \"name\": not a string"},
       {[](auto& j) { j["name"] = ""; }, "field \"name\": empty"},
+      {[](auto& j) { j["name"] = "   "; }, "field \"name\": empty"},
+      {[](auto& j) { j["description"] = " "; }, "field \"description\": empty"},
       {[](auto& j) { j["name"] = "Band\nQuiz"; }, "field \"name\": contains a control character"},
       {[](auto& j) { j.erase("description"); }, "field \"description\": missing"},
       {[](auto& j) { j["description"] = nlohmann::json::array({"Fifty questions."}); },
