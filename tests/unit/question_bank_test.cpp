@@ -333,7 +333,14 @@ TEST_F(BankFile, BrokenJsonGivesWhereTheParserStopped) {
       {"stray word", "{\n  \"one\": \"Q?\",\n    oops\n}\n", "line 3, column 5"},
       {"empty file", "", "line 1, column 1"},
       {"unclosed object", "{\"one\": \"Q?\"", "line 1, column 13"},
-      {"bad UTF-8", "{\"one\": \"\xff\"}", "line 1, column 10"},
+      // The parser stops at a byte that is not UTF-8 without saying why; the check says it.
+      {"bad UTF-8", "{\"one\": \"\xff\"}", "line 1, column 10: not UTF-8 text"},
+      {"Latin-1", "{\n  \"one\": \"Caf\xe9 au lait?\"\n}", "line 2, column 14: not UTF-8 text"},
+      {"overlong", "{\"one\": \"\xc0\xaf\"}", "line 1, column 10: not UTF-8 text"},
+      {"surrogate", "{\"one\": \"\xed\xa0\x80\"}", "line 1, column 10: not UTF-8 text"},
+      {"past U+10FFFF", "{\"one\": \"\xf4\x90\x80\x80\"}", "line 1, column 10: not UTF-8 text"},
+      {"cut short", "{\"one\": \"\xe2\x82\"}", "line 1, column 10: not UTF-8 text"},
+      {"in a key", "{\"\xa0one\": \"Q?\"}", "line 1, column 3: not UTF-8 text"},
       // The parser refuses a number beyond a double's range without saying where; the check does.
       {"huge exponent", "{\n  \"one\": 1e999\n}", "line 2, column 10: a number too large"},
       {"huge negative", "{\"one\": [1, -2E+400]}", "line 1, column 13: a number too large"},
@@ -347,9 +354,11 @@ TEST_F(BankFile, BrokenJsonGivesWhereTheParserStopped) {
 }
 
 // Too small is zero to the parser, and digits in a string are text: neither is refused as a
-// number too large.
+// number too large. UTF-8 of every length is text too.
 TEST_F(BankFile, OnlyANumberBeyondADoubleIsTooLarge) {
-  for (const std::string text : {"{\"one\": 1e-999}", "{\"one\": \"1e999\"}"}) {
+  for (const std::string text :
+       {"{\"one\": 1e-999}", "{\"one\": \"1e999\"}",
+        "{\"one\": \"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x8b \xf4\x8f\xbf\xbf\"}"}) {
     const auto file = write("fine.json", text);
     EXPECT_THAT(loadError(file), testing::Not(testing::HasSubstr("not valid JSON"))) << text;
   }

@@ -266,7 +266,7 @@ TEST_F(BadSettings, ExtraOrRepeatedFieldsAreNamed) {
 TEST_F(BadSettings, BrokenFilesSayWhatIsWrongWithThem) {
   expectError(kFixtures / "not_json.json", "not valid JSON");
   expectError(write(""), "not valid JSON");
-  expectError(write("{\"videoAppID\": \"\xff\"}"), "not valid JSON");
+  expectError(write("{\"videoAppID\": \"\xff\"}"), "not valid JSON (not UTF-8 text)");
   expectError(kFixtures / "not_object.json", "not a JSON object");
   expectError(write("\"apps.example.com\""), "not a JSON object");
   expectError(dir_ / "absent.json", "cannot be read");

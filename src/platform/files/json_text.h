@@ -11,7 +11,7 @@ namespace platform {
 // file nested far deeper could exhaust the stack.
 inline constexpr int kMaxJsonDepth = 32;
 
-enum class JsonTextProblem { nulByte, tooDeep, numberTooLarge };
+enum class JsonTextProblem { nulByte, tooDeep, numberTooLarge, notUtf8 };
 
 struct JsonTextFault {
   JsonTextProblem problem;
@@ -20,12 +20,14 @@ struct JsonTextFault {
 
 // What must be refused before the text reaches the parser, which would take a NUL byte as the
 // end of the text (so bytes after it would go unread), which does not limit nesting, and which
-// refuses a number beyond a double's range without saying where it is. Strings are skipped, so
+// refuses a number beyond a double's range without saying where it is, nor that a byte it stops
+// at is not UTF-8 (a file saved in another encoding). Strings are skipped, so
 // brackets and digits inside them do not count. Text that is not JSON at all is left for the
 // parser to refuse.
 std::optional<JsonTextFault> checkJsonText(std::string_view text, int maxDepth = kMaxJsonDepth);
 
-// "contains a NUL byte", "nested too deeply" or "a number too large", for a one-line message.
+// "contains a NUL byte", "nested too deeply", "a number too large" or "not UTF-8 text", for a
+// one-line message.
 const char* describe(JsonTextProblem problem);
 
 }  // namespace platform
