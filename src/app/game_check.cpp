@@ -61,6 +61,9 @@ std::optional<platform::ImageSize> readPicture(const std::filesystem::path& file
     problems.push_back(file.string() + ": " + *refused);
     return std::nullopt;
   }
+  if (size->format == platform::ImageFormat::jpeg && !platform::jpegEnds(read.bytes)) {
+    problems.push_back(file.string() + ": a JPEG picture cut short (no end after its data)");
+  }
   if (!namesFormat(file.filename().string(), size->format)) {
     problems.push_back(file.string() + ": a " +
                        (size->format == platform::ImageFormat::png ? "PNG" : "JPEG") +

@@ -122,6 +122,11 @@ bad_folder not-a-sound
 head -c 100000 /dev/urandom >"$WORK/not-a-sound/click.mp3"
 check_refuses not-a-sound "not-a-sound/click.mp3: not an MP3 file"
 
+# A photo cut short by a copy that stopped: its header is whole, its picture half grey.
+bad_folder cut-photo
+head -c 20000 "$band/band1.jpg" >"$WORK/cut-photo/band1.jpg"
+check_refuses cut-photo "cut-photo/band1.jpg: a JPEG picture cut short"
+
 bad_folder huge-picture
 python3 - "$WORK/huge-picture" <<'PY'
 import struct, sys, zlib

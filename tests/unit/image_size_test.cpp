@@ -73,4 +73,21 @@ TEST(DeclaredImageSize, BrokenOtherOrAmbiguousHeadersDeclareNothing) {
   }
 }
 
+// Only the end marker after the coded data makes a JPEG whole; one inside a segment before the
+// scan is no end.
+TEST(JpegEnds, AJpegCutShortHasNoEndAfterItsScan) {
+  const std::string data = "\x12\xff\x00\x34\xff\xd3\x56"s;  // a stuffed zero, a restart
+  const std::pair<std::string, bool> cases[] = {
+      {kJpeg + data + "\xff\xd9"s, true},
+      {kJpeg + data + "\xff\xd9trailing"s, true},
+      {kJpeg + data, false},
+      {kJpeg, false},
+      {kJpeg.substr(0, 12) + "\xff\xd9"s + kFrame + kScan + data, false},
+      {"\xff\xd8\xff\xd9"s, false},
+  };
+  for (const auto& [bytes, whole] : cases) {
+    EXPECT_EQ(platform::jpegEnds(bytes), whole) << testing::PrintToString(bytes);
+  }
+}
+
 }  // namespace

@@ -89,6 +89,14 @@ long jpegScans(std::string_view b) {
   return scans;
 }
 
+bool jpegEnds(std::string_view b) {
+  // In coded data a marker byte is followed only by a stuffed zero or a restart marker, so the
+  // first end marker after the first scan's is the file's (a segment's payload that happens to
+  // hold one only errs towards taking a file as whole).
+  const auto scan = b.find("\xff\xda");
+  return scan != std::string_view::npos && b.find("\xff\xd9", scan + 2) != std::string_view::npos;
+}
+
 std::string pngWithoutAncillaryChunks(std::string_view b) {
   std::string kept(b.substr(0, 8));
   for (std::size_t at = 8; at + 12 <= b.size();) {

@@ -31,6 +31,11 @@ std::optional<ImageSize> declaredImageSize(std::string_view bytes);
 // of the image once a scan, however little the scan holds, so this measures its work.
 long jpegScans(std::string_view bytes);
 
+// Whether a JPEG's coded data is followed by its end-of-image marker. A file cut short (a copy
+// or a download stopped part way) has none: its decoder warns and fills the rest of the
+// picture with grey, which its header alone does not show.
+bool jpegEnds(std::string_view bytes);
+
 // A PNG with its ancillary chunks left out but tRNS (transparency, which changes the pixels):
 // text, ICC profiles and animation frames are inflated by the decoder and never drawn. The
 // bytes must be a PNG that declaredImageSize takes.
