@@ -195,7 +195,8 @@ TEST(GameFile, RefusesAKeyGivenTwiceInsideAField) {
     GameFile::load(file);
     ADD_FAILURE() << "accepted a key given twice";
   } catch (const BankError& e) {
-    EXPECT_EQ(std::string(e.what()), file.string() + R"(: key "19": appears more than once)");
+    EXPECT_EQ(std::string(e.what()),
+              file.string() + R"(: key "answerFontSizes.19": appears more than once)");
   }
   std::filesystem::remove(file);
 }

@@ -12,6 +12,8 @@ namespace platform {
 // `keyDepth` levels deep (1: the top-level object's own keys).
 struct ParsedJson {
   nlohmann::json value;  // discarded when the text is no JSON and exceptions are off
+  // With the keys of the objects it lies in, joined by '.' ("answerFontSizes.19"): a key of a
+  // nested object alone does not say where in the file it is.
   std::optional<std::string> repeatedKey;
 };
 
