@@ -84,7 +84,9 @@ std::string readAll(const std::filesystem::path& file, const std::string& source
   if (read.problem == platform::ReadProblem::tooLarge) {
     throw SettingsError(source + ": too large to be a settings file");
   }
-  if (read.problem != platform::ReadProblem::none) throw SettingsError(source + ": cannot be read");
+  if (read.problem != platform::ReadProblem::none) {
+    throw SettingsError(source + ": " + platform::describe(read.problem));
+  }
   return std::move(read.bytes);
 }
 

@@ -19,7 +19,10 @@ std::string readAll(const std::filesystem::path& file, std::size_t maxBytes,
   if (read.problem == platform::ReadProblem::tooLarge) {
     throw BankError(source + ": too large to be " + kind);
   }
-  if (read.problem != platform::ReadProblem::none) throw BankError(source + ": cannot be read");
+  // "missing" says what a wrong folder or a misspelt name needs; "cannot be read" would not.
+  if (read.problem != platform::ReadProblem::none) {
+    throw BankError(source + ": " + platform::describe(read.problem));
+  }
   return std::move(read.bytes);
 }
 

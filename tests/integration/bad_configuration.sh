@@ -37,7 +37,7 @@ run_script after-nul 'wait 10' --settings "$WORK/after-nul.json" --data-dir "$WO
 check_stopped after-nul "after-nul.json: not valid JSON (contains a NUL byte)"
 mkfifo "$WORK/fifo.json"
 run_script fifo 'wait 10' --settings "$WORK/fifo.json" --data-dir "$WORK/data-fifo"
-check_stopped fifo "fifo.json: cannot be read"
+check_stopped fifo "fifo.json: not a regular file"
 
 # The bank: a copy of the assets with one hint emptied, one with a key missing, and texts past
 # the caps (a letter under 70,000 accents, a word of 100,000 letters).

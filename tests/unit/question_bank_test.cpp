@@ -318,10 +318,10 @@ TEST_F(BankFile, TheRealBankLoads) {
   EXPECT_EQ(bank.question(1), goodJson()["one"].get<std::string>());
 }
 
-TEST_F(BankFile, AFileThatIsNotThereOrNotAFileCannotBeRead) {
+TEST_F(BankFile, AFileThatIsNotThereOrNotAFileSaysWhich) {
   const fs::path absent = dir_ / "absent.json";
-  EXPECT_EQ(loadError(absent), absent.string() + ": cannot be read");
-  EXPECT_EQ(loadError(dir_), dir_.string() + ": cannot be read");
+  EXPECT_EQ(loadError(absent), absent.string() + ": missing");
+  EXPECT_EQ(loadError(dir_), dir_.string() + ": not a regular file");
 }
 
 TEST_F(BankFile, BrokenJsonGivesWhereTheParserStopped) {
@@ -397,10 +397,10 @@ TEST_F(BankFile, NulBytesDeepNestingAndSpecialFilesAreRefused) {
             deep.string() + ": not valid JSON (line 2, column 32: nested too deeply)");
   const fs::path zero = dir_ / "zero.json";
   fs::create_symlink("/dev/zero", zero);
-  EXPECT_EQ(loadError(zero), zero.string() + ": cannot be read");
+  EXPECT_EQ(loadError(zero), zero.string() + ": not a regular file");
   const fs::path fifo = dir_ / "fifo.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(loadError(fifo), fifo.string() + ": cannot be read");
+  EXPECT_EQ(loadError(fifo), fifo.string() + ": not a regular file");
 }
 
 TEST_F(BankFile, AHugeFileIsRefusedBeforeParsing) {

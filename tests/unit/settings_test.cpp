@@ -269,8 +269,8 @@ TEST_F(BadSettings, BrokenFilesSayWhatIsWrongWithThem) {
   expectError(write("{\"videoAppID\": \"\xff\"}"), "not valid JSON (not UTF-8 text)");
   expectError(kFixtures / "not_object.json", "not a JSON object");
   expectError(write("\"apps.example.com\""), "not a JSON object");
-  expectError(dir_ / "absent.json", "cannot be read");
-  expectError(dir_, "cannot be read");
+  expectError(dir_ / "absent.json", "missing");
+  expectError(dir_, "not a regular file");
   expectError(write(std::string(100 * 1024, ' ') + good_.dump()),
               "too large to be a settings file");
 }
@@ -288,10 +288,10 @@ TEST_F(BadSettings, NulBytesDeepNestingAndSpecialFilesAreRefused) {
   expectError(write("{\"videoAppID\": 1e999}"), "not valid JSON (a number too large)");
   const fs::path zero = dir_ / "zero.json";
   fs::create_symlink("/dev/zero", zero);
-  expectError(zero, "cannot be read");
+  expectError(zero, "not a regular file");
   const fs::path fifo = dir_ / "fifo.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  expectError(fifo, "cannot be read");
+  expectError(fifo, "not a regular file");
 }
 
 }  // namespace
