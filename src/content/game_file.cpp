@@ -188,7 +188,9 @@ GameFile GameFile::fromJson(const nlohmann::json& j, const std::string& source) 
   });
   forEachQuestion(j, "photos", source, [&](int n, const nlohmann::json& value) {
     if (!value.is_string() || !isPlainName(value.get<std::string>())) {
-      fail(source, "photos", "question " + std::to_string(n) + "'s is not a plain file name");
+      fail(source, "photos",
+           "question " + std::to_string(n) +
+               "'s is not a plain file name (letters, digits, '-', '_', '.'; no folder)");
     }
     game.questions[n - 1].photo = value.get<std::string>();
   });

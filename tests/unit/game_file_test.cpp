@@ -141,6 +141,10 @@ TEST(GameFile, RefusesABadFieldNamingIt) {
       {[](auto& j) { j["rightAnswers"][0] = 1.5; }, "field \"rightAnswers\": question 1's"},
       {[](auto& j) { j["photos"][3] = "../band.jpg"; },
        "field \"photos\": question 4's is not a plain file name"},
+      // A space is the likeliest slip: the line says what a name may hold.
+      {[](auto& j) { j["photos"][0] = "band photo.jpg"; },
+       "field \"photos\": question 1's is not a plain file name (letters, digits, '-', '_', "
+       "'.'; no folder)"},
       {[](auto& j) { j["dropsTitleAt"] = {51}; }, "field \"dropsTitleAt\": holds something"},
       {[](auto& j) {
          j["dropsResultAt"] = {2, 2};
