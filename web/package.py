@@ -293,9 +293,37 @@ def launch_pictures(page, entries):
 
 
 def game_identity(source):
-    """The name and description of the game in the folder, from its game.json."""
-    with open(os.path.join(source, "assets", "game.json"), encoding="utf-8") as f:
-        game = json.load(f)
+    """The name and description of the game in the folder, from its game.json, read as the game
+    reads it (a byte-order mark is let be, a key given twice is not); a file it cannot use
+    stops the packaging with one line naming the file and the field."""
+    path = os.path.join(source, "assets", "game.json")
+
+    def refuse(problem):
+        sys.exit(f"package.py: {path}: {problem} (tavin-trivia --check --assets says more)")
+
+    def once(pairs):
+        keys = [key for key, _ in pairs]
+        for key in keys:
+            if keys.count(key) > 1:
+                refuse(f"key {json.dumps(key)}: appears more than once")
+        return dict(pairs)
+
+    try:
+        with open(path, "rb") as f:
+            game = json.loads(f.read().decode("utf-8-sig"), object_pairs_hook=once)
+    except OSError as error:
+        refuse(error.strerror or "cannot be read")
+    except UnicodeDecodeError:
+        refuse("not UTF-8 text")
+    except json.JSONDecodeError as error:
+        refuse(f"not valid JSON (line {error.lineno}, column {error.colno})")
+    if not isinstance(game, dict):
+        refuse("not a JSON object")
+    for field in ("name", "description"):
+        if field not in game:
+            refuse(f'field "{field}": missing')
+        if not isinstance(game[field], str) or not game[field].strip(" "):
+            refuse(f'field "{field}": not a string of words')
     return {"name": game["name"], "description": game["description"]}
 
 

@@ -71,6 +71,36 @@ class PageName(unittest.TestCase):
         self.assertEqual({k: v for k, v in made.items() if k not in own},
                          {k: v for k, v in template.items() if k not in own})
 
+    def test_a_game_file_it_cannot_use_stops_it_with_one_line_naming_the_field(self):
+        path = os.path.join(self.source, "assets", "game.json")
+        good = read(path)
+        game = json.loads(good)
+        without = {k: v for k, v in game.items() if k != "description"}
+        cases = [
+            (json.dumps(without), 'field "description": missing'),
+            (json.dumps({**game, "name": 7}), 'field "name": not a string of words'),
+            (json.dumps({**game, "name": "   "}), 'field "name": not a string of words'),
+            ('{"name": "One", ' + good.lstrip()[1:], 'key "name": appears more than once'),
+            (good[: len(good) // 2], "not valid JSON (line 1, column "),
+            ("[1, 2]", "not a JSON object"),
+        ]
+        for text, problem in cases:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            with self.assertRaises(SystemExit) as stopped:
+                package.game_identity(self.source)
+            message = str(stopped.exception.code)
+            self.assertTrue(message.startswith(f"package.py: {path}: {problem}"), message)
+            self.assertNotIn("\n", message)
+        with open(path, "wb") as f:
+            f.write(b"\xef\xbb\xbf" + good.encode())  # a byte-order mark, which the game takes
+        self.assertEqual(package.game_identity(self.source)["name"], OTHER)
+        with open(path, "wb") as f:
+            f.write(good.replace(OTHER, "Caf\u00e9").encode("latin-1"))
+        with self.assertRaises(SystemExit) as stopped:
+            package.game_identity(self.source)
+        self.assertIn(": not UTF-8 text", str(stopped.exception.code))
+
 
 if __name__ == "__main__":
     unittest.main()
