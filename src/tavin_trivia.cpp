@@ -101,9 +101,28 @@ std::vector<std::string> contrastProblems(const content::GameFile& game,
   return app::contrastProblems(game, folder, work.path);
 }
 
+// Whether `sheet` names a file of the folder's game (a slip of the command line, which would
+// leave the folder without it).
+bool isGameFile(const std::filesystem::path& folder, const std::filesystem::path& sheet) {
+  std::ostringstream unused;  // the check itself reports a game.json it cannot load
+  const auto game = app::Application::loadGame(folder, unused);
+  if (!game) return false;  // no sheet is written for a folder that cannot start
+  std::error_code ignored;
+  const auto target = std::filesystem::weakly_canonical(sheet, ignored);
+  for (const auto& name : app::gameFileNames(*game)) {
+    if (std::filesystem::weakly_canonical(folder / name, ignored) == target) return true;
+  }
+  return false;
+}
+
 // One line per problem on standard output; 0 when there is none, 1 when there are.
 int check(const platform::LaunchOptions& options) {
   const std::filesystem::path folder = *options.assets;
+  if (options.sheet && isGameFile(folder, *options.sheet)) {
+    std::cerr << app::gameDescription().command << ": --sheet " << *options.sheet
+              << " is a file of the game in " << folder.string() << ": not written over\n";
+    return 2;
+  }
   const platform::sdl::FontLibrary fonts(app::gameDescription().fonts);
   std::vector<std::string> problems = app::checkGameFolder(folder, fonts);
   // Only a folder that is otherwise sound is played to measure its contrasts.

@@ -123,6 +123,16 @@ std::vector<ArtPiece> artTable(const content::GameFile& game) {
   return pieces;
 }
 
+std::vector<std::string> gameFileNames(const content::GameFile& game) {
+  std::vector<std::string> names{content::kGameFileName, "settings.json", "questions.json",
+                                 "click.mp3", "cheers.mp3"};
+  for (const auto& piece : artTable(game)) {
+    names.push_back(piece.file);
+    names.push_back(platform::hiResName(piece.file));
+  }
+  return names;
+}
+
 namespace {
 
 std::vector<std::string> warningLines(const std::vector<content::Misfit>& misfits,

@@ -39,6 +39,10 @@ struct ArtPiece {
 // Every picture, the folder's question photos among them (each once).
 std::vector<ArtPiece> artTable(const content::GameFile& game);
 
+// Every file of the folder the game reads, by name: game.json, the settings, the bank, the
+// sounds and each picture at both scales. A contact sheet must never be written over one.
+std::vector<std::string> gameFileNames(const content::GameFile& game);
+
 // The script that plays the folder's game once through for its contact sheet, leaving in
 // `shots`, in order, the pictures that `sheetShots` names: the title, each question with its
 // hint, a result screen, the final panel and the review panel.

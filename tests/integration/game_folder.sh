@@ -141,6 +141,17 @@ header_only_png(sys.argv[1] + "/startPage@2x.png", 8400, 12600)
 PY
 check_refuses huge-picture "huge-picture/startPage.png: 4200 x 6300 pixels, more than the 8192 a side"
 
+# A contact sheet named as one of the folder's own files is not written over it.
+bad_folder sheet-over
+kept="$(sha1sum <"$WORK/sheet-over/title.png")"
+status=0
+(cd "$WORK/sheet-over" && "$GAME" --check --assets . --sheet title.png) >"$WORK/sheet-over.out" 2>&1 ||
+  status=$?
+[ "$status" = 2 ] || fail "a sheet over the folder's title.png: status $status: $(cat "$WORK/sheet-over.out")"
+grep -qF -- '--sheet title.png is a file of the game in' "$WORK/sheet-over.out" ||
+  fail "a sheet over the folder's title.png: $(cat "$WORK/sheet-over.out")"
+[ "$(sha1sum <"$WORK/sheet-over/title.png")" = "$kept" ] || fail "the check wrote over title.png"
+
 # A bad game.json field: --check names it, and start-up stops with the same line.
 bad_folder bad-field
 python3 - "$WORK/bad-field/game.json" <<'PY'
