@@ -59,13 +59,14 @@
   var kSyncPatienceMs = 10000;
   function syncFolder(populate, done) {
     var settled = false;
-    var timer = setTimeout(function () { settle('no answer in ' + kSyncPatienceMs + ' ms'); },
-                           kSyncPatienceMs);
-    function settle(error) {
+    var timer = setTimeout(function () {
+      settle('no answer in ' + kSyncPatienceMs + ' ms', true);
+    }, kSyncPatienceMs);
+    function settle(error, unanswered) {
       if (settled) return;
       settled = true;
       clearTimeout(timer);
-      done(error || null);
+      done(error || null, !!unanswered);
     }
     try {
       FS.syncfs(populate, settle);
@@ -108,11 +109,15 @@
   // is left; it is logged once until one lands again.
   // Storage cleared under the page closes the connection the file system keeps: a sync that
   // fails forgets it and is tried once more at once on a connection opened again (which makes
-  // the database afresh if it is gone), before it counts as failed.
+  // the database afresh if it is gone), before it counts as failed. The connection forgotten is
+  // closed, or every failed retry would keep one open; not one a sync that gave no answer may
+  // still be using (closing it would make that sync's next transaction throw).
   function syncBack(retry, done) {
-    syncFolder(false, function (error) {
+    syncFolder(false, function (error, unanswered) {
       if (!error || !retry) return done(error);
+      var forgotten = IDBFS.dbs['/box'];
       delete IDBFS.dbs['/box'];
+      if (forgotten && !unanswered) forgotten.close();
       syncBack(false, done);
     });
   }

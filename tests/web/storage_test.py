@@ -63,10 +63,35 @@ def reloaded_with_hints(page, hints):
     page.close()
 
 
+# Counts the page's open IndexedDB connections: opened, less those closed by the page or the
+# browser.
+COUNT_CONNECTIONS = """
+  window.openConnections = 0;
+  var open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function () {
+    var request = open.apply(this, arguments);
+    request.addEventListener('success', function () {
+      var db = request.result, gone = false, close = db.close;
+      function went() { if (!gone) { gone = true; window.openConnections--; } }
+      window.openConnections++;
+      db.close = function () { went(); return close.apply(db, arguments); };
+      db.addEventListener('close', went);
+    });
+    return request;
+  };
+"""
+
+
+def open_connections(page):
+    return page.call("Runtime.evaluate", expression="window.openConnections",
+                     returnByValue=True)["result"].get("value")
+
+
 def quota_of_one_byte(chromium, base, taps):
     page = open_page(chromium, PHONE, touch=True)
     origin = base.rstrip("/")
     page.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CONNECTIONS)
     counters = lambda p: len(console_lines(p, "log")) >= 6
     load(page, base + "index.html?trace", counters)
     check(console_lines(page, "log") == FIRST_LAUNCH,
@@ -79,6 +104,9 @@ def quota_of_one_byte(chromium, base, taps):
     warned = storage_warnings(page)
     check(len(warned) == 1 and "did not reach IndexedDB" in warned[0],
           "with a quota of one byte the console said " + repr(warned))
+    # Each failed sync is tried again on a new connection; the one given up is closed.
+    check(open_connections(page) == 1,
+          f"{open_connections(page)} IndexedDB connections open after the failed syncs")
 
     # The quota back: the next save (a hint on the second question) lands, with the first's.
     page.call("Storage.overrideQuotaForOrigin", origin=origin)
