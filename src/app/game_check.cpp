@@ -49,7 +49,8 @@ std::optional<platform::ImageSize> readPicture(const std::filesystem::path& file
                                                std::vector<std::string>& problems) {
   const auto read = platform::readBoundedFile(file, platform::kMaxImageBytes);
   if (read.problem != platform::ReadProblem::none) {
-    problems.push_back(file.string() + ": " + platform::describe(read.problem));
+    problems.push_back(file.string() + ": " +
+                       platform::describe(read.problem, platform::kMaxImageBytes));
     return std::nullopt;
   }
   const auto size = platform::declaredImageSize(read.bytes);

@@ -82,7 +82,8 @@ const std::array<Field, 9>& fields() {
 std::string readAll(const std::filesystem::path& file, const std::string& source) {
   platform::BoundedRead read = platform::readBoundedFile(file, kMaxSettingsBytes);
   if (read.problem == platform::ReadProblem::tooLarge) {
-    throw SettingsError(source + ": too large to be a settings file");
+    throw SettingsError(source + ": too large to be a settings file (over " +
+                        platform::byteCount(kMaxSettingsBytes) + ")");
   }
   if (read.problem != platform::ReadProblem::none) {
     throw SettingsError(source + ": " + platform::describe(read.problem));

@@ -17,7 +17,8 @@ std::string readAll(const std::filesystem::path& file, std::size_t maxBytes,
   const std::string source = file.string();
   platform::BoundedRead read = platform::readBoundedFile(file, maxBytes);
   if (read.problem == platform::ReadProblem::tooLarge) {
-    throw BankError(source + ": too large to be " + kind);
+    throw BankError(source + ": too large to be " + kind + " (over " +
+                    platform::byteCount(maxBytes) + ")");
   }
   // "missing" says what a wrong folder or a misspelt name needs; "cannot be read" would not.
   if (read.problem != platform::ReadProblem::none) {

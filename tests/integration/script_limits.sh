@@ -26,7 +26,7 @@ echo >>"$WORK/huge.script"
 status=0
 "$GAME" --script "$WORK/huge.script" --data-dir "$WORK/data" >"$WORK/huge.out" 2>"$WORK/huge.err" || status=$?
 echo "$status" >"$WORK/huge.status"
-check_refused huge "huge.script: too large"
+check_refused huge "huge.script: too large (over 1 MB)"
 
 # A day of virtual time in all: 80,000 waits of an hour are refused at the first past it,
 # before anything runs.

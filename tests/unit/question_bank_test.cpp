@@ -405,7 +405,7 @@ TEST_F(BankFile, NulBytesDeepNestingAndSpecialFilesAreRefused) {
 
 TEST_F(BankFile, AHugeFileIsRefusedBeforeParsing) {
   const auto file = write("huge.json", std::string((1 << 20) + 1, ' '));
-  EXPECT_EQ(loadError(file), file.string() + ": too large to be a question bank");
+  EXPECT_EQ(loadError(file), file.string() + ": too large to be a question bank (over 1 MB)");
 }
 
 }  // namespace

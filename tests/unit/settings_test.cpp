@@ -272,7 +272,7 @@ TEST_F(BadSettings, BrokenFilesSayWhatIsWrongWithThem) {
   expectError(dir_ / "absent.json", "missing");
   expectError(dir_, "not a regular file");
   expectError(write(std::string(100 * 1024, ' ') + good_.dump()),
-              "too large to be a settings file");
+              "too large to be a settings file (over 64 KB)");
 }
 
 // The whole file is parsed: nothing after a NUL byte goes unread, no nesting is deep enough to

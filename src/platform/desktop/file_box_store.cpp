@@ -93,8 +93,9 @@ std::shared_ptr<Box> FileBoxStore::load(const std::string& name) {
     return box;
   }
   nlohmann::json values;
-  const std::string damage =
-      read.problem != ReadProblem::none ? describe(read.problem) : damageIn(read.bytes, values);
+  const std::string damage = read.problem != ReadProblem::none
+                                 ? describe(read.problem, kMaxBoxBytes)
+                                 : damageIn(read.bytes, values);
   if (!damage.empty()) {
     // Keep what was there for a human to look at; the next save must not destroy it.
     moveAside(file, damage, read);
@@ -112,7 +113,7 @@ void FileBoxStore::keepAside(const std::string& name, const std::string& why) {
   std::string problem;
   BoundedRead read = calls_.read(file, kMaxBoxBytes);
   if (read.problem != ReadProblem::none) {
-    problem = describe(read.problem);
+    problem = describe(read.problem, kMaxBoxBytes);
   } else if (auto copy = OwnedTemporary::create(file, nonce_, calls_.lock, problem)) {
     copy->commit(read.bytes, slot, problem);
   }

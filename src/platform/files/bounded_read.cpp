@@ -67,4 +67,16 @@ const char* describe(ReadProblem problem) {
   return "cannot be read";
 }
 
+std::string describe(ReadProblem problem, std::size_t maxBytes) {
+  if (problem != ReadProblem::tooLarge) return describe(problem);
+  return std::string(describe(problem)) + " (over " + byteCount(maxBytes) + ")";
+}
+
+std::string byteCount(std::size_t bytes) {
+  constexpr std::size_t kKB = 1024, kMB = kKB * 1024;
+  if (bytes >= kMB && bytes % kMB == 0) return std::to_string(bytes / kMB) + " MB";
+  if (bytes >= kKB && bytes % kKB == 0) return std::to_string(bytes / kKB) + " KB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
 }  // namespace platform

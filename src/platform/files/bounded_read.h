@@ -26,5 +26,9 @@ BoundedRead readBoundedFile(const std::filesystem::path& file, std::size_t maxBy
 
 // "missing", "not a regular file", ... for a one-line message.
 const char* describe(ReadProblem problem);
+// The same, a file too large saying the cap it broke: "too large (over 64 KB)".
+std::string describe(ReadProblem problem, std::size_t maxBytes);
+// "64 KB", "1 MB", "1536 bytes": a cap for a message, in the largest unit it is a whole number of.
+std::string byteCount(std::size_t bytes);
 
 }  // namespace platform

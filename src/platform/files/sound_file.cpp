@@ -19,7 +19,7 @@ std::optional<std::string> soundRefusal(std::string_view bytes, long maxMillis) 
 
 SoundFile readSoundFile(const std::filesystem::path& path, bool checkLength) {
   BoundedRead read = readBoundedFile(path, kMaxSoundBytes);
-  if (read.problem != ReadProblem::none) return {{}, describe(read.problem)};
+  if (read.problem != ReadProblem::none) return {{}, describe(read.problem, kMaxSoundBytes)};
   SoundFile file{std::move(read.bytes), std::nullopt};
   if (checkLength) file.problem = soundRefusal(file.bytes, kMaxSoundMillis);
   return file;

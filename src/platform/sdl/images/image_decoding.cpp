@@ -118,7 +118,7 @@ DecodedImage decodeImage(std::string_view bytes, DecodeBudget* budget) {
 
 DecodedImage decodeImageFile(const std::filesystem::path& path, DecodeBudget* budget) {
   const BoundedRead read = readBoundedFile(path, kMaxImageBytes);
-  if (read.problem != ReadProblem::none) return {nullptr, describe(read.problem)};
+  if (read.problem != ReadProblem::none) return {nullptr, describe(read.problem, kMaxImageBytes)};
   return decodeImage(read.bytes, budget);
 }
 

@@ -73,7 +73,8 @@ bool appendContrasts(const std::string& file, Engine& engine, SdlWindow& window,
 std::optional<ParsedScript> loadScript(const std::string& file, std::ostream& errors) {
   BoundedRead read = readBoundedFile(file, kMaxScriptBytes);
   if (read.problem != ReadProblem::none) {
-    errors << "cannot read script " << file << ": " << describe(read.problem) << '\n';
+    errors << "cannot read script " << file << ": " << describe(read.problem, kMaxScriptBytes)
+           << '\n';
     return std::nullopt;
   }
   std::istringstream in(std::move(read.bytes));

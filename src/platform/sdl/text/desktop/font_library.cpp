@@ -66,7 +66,7 @@ const std::string* FontLibrary::Impl::bytesOf(const std::string& file) {
   if (const auto found = faceBytes.find(file); found != faceBytes.end()) return &found->second;
   BoundedRead read = readBoundedFile(file, kMaxFontFileBytes);
   if (read.problem != ReadProblem::none) {
-    warnOnce(file, "cannot open font " + file + ": " + describe(read.problem));
+    warnOnce(file, "cannot open font " + file + ": " + describe(read.problem, kMaxFontFileBytes));
     return nullptr;
   }
   return &faceBytes.emplace(file, std::move(read.bytes)).first->second;
