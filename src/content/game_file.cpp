@@ -120,8 +120,10 @@ void readAnswerFontSizes(const nlohmann::json& j, const std::string& source,
         std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (decimal) n = std::stoi(key);
     if (n < 1 || n > kQuestionCount) fail(source, where, "not a question number");
-    if (!sizes.is_array() || sizes.size() != 4) fail(source, where, "not a list of 4 sizes");
-    for (int k = 0; k < 4; ++k) {
+    if (!sizes.is_array() || sizes.size() != kAnswersPerQuestion) {
+      fail(source, where, "not a list of " + std::to_string(kAnswersPerQuestion) + " sizes");
+    }
+    for (int k = 0; k < kAnswersPerQuestion; ++k) {
       if (!sizes[k].is_number_integer() || sizes[k].get<long long>() < kMinAnswerFontSize ||
           sizes[k].get<long long>() > kMaxAnswerFontSize) {
         fail(source, where,

@@ -10,13 +10,13 @@ namespace content {
 // What differs from one question scene to the next, apart from its texts: one row of the game
 // folder's per-question table (game_file.h).
 struct QuestionParams {
-  int number = 0;                        // 1..kQuestionCount
-  int rightAnswer = 0;                   // 1..4, answer 1 at the top
-  std::string photo;                     // image file in the asset folder
-  bool dropsTitleAtEntry = false;        // the title screen is dropped from memory as this starts
-  bool dropsResultAtEntry = false;       // the same for the result screen
-  bool preloadsAdverts = false;          // the question that warms up the ad network
-  std::array<int, 4> answerFontSizes{};  // per answer button, top first
+  int number = 0;                   // 1..kQuestionCount
+  int rightAnswer = 0;              // 1..4, answer 1 at the top
+  std::string photo;                // image file in the asset folder
+  bool dropsTitleAtEntry = false;   // the title screen is dropped from memory as this starts
+  bool dropsResultAtEntry = false;  // the same for the result screen
+  bool preloadsAdverts = false;     // the question that warms up the ad network
+  std::array<int, kAnswersPerQuestion> answerFontSizes{};  // per answer button, top first
 
   bool operator==(const QuestionParams&) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/number_word.h"
 #include "content/text_room.h"
 #include "platform/display/geometry.h"
 
@@ -13,7 +14,7 @@ inline constexpr double kWrongTextSize = 95;
 inline constexpr double kHintTextSize = content::kHintTextSize;
 inline constexpr platform::Size kAnswerButtonSize{content::kAnswerButtonWidth, 100};
 // Top edges of answers 1 to 4, measured up from the bottom of the content area.
-inline constexpr double kAnswerTopsFromBottom[4] = {750, 600, 450, 300};
+inline constexpr double kAnswerTopsFromBottom[content::kAnswersPerQuestion] = {750, 600, 450, 300};
 inline constexpr double kHintButtonSize = 100;
 inline constexpr platform::Color kRightTint = platform::kGreen;
 inline constexpr platform::Color kWrongTint = platform::kRed;

@@ -53,7 +53,7 @@ void QuestionScene::enter(platform::Group& view) {
                 .outline = darkOutline(kQuestionTextSize),
                 .name = "question"});
 
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k <= content::kAnswersPerQuestion; ++k) {
     const std::string name = "answer" + std::to_string(k);
     auto button = view.addImageButton("template.png", kAnswerButtonSize,
                                       [this, k](const TouchEvent& e) { answerA(k, e); });

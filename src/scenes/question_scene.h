@@ -34,7 +34,7 @@ class QuestionScene : public platform::Scene {
   WrongAnswerMarks marks_;
   HintControl hints_;
   std::weak_ptr<platform::Group> view_;
-  std::array<std::weak_ptr<platform::ImageButton>, 4> answers_;
+  std::array<std::weak_ptr<platform::ImageButton>, content::kAnswersPerQuestion> answers_;
   bool decided_ = false;  // the first release has decided the question
 };
 
