@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/check_scripts.h"
 #include "app/config.h"
 #include "app/game_check.h"
 #include "app/game_description.h"
