@@ -137,8 +137,8 @@ void readAnswerFontSizes(const nlohmann::json& j, const std::string& source,
 
 const std::set<std::string>& knownFields() {
   static const std::set<std::string> fields{
-      "name",         "description",   "saveFolder",        "rightAnswers",   "photos",
-      "dropsTitleAt", "dropsResultAt", "preloadsAdvertsAt", "answerFontSizes"};
+      "name",         "description",   "saveFolder",        "rightAnswers",      "photos",
+      "dropsTitleAt", "dropsResultAt", "preloadsAdvertsAt", "advertBreaksAfter", "answerFontSizes"};
   return fields;
 }
 
@@ -204,6 +204,9 @@ GameFile GameFile::fromJson(const nlohmann::json& j, const std::string& source) 
   }
   for (const int n : questionSet(j, "preloadsAdvertsAt", source)) {
     game.questions[n - 1].preloadsAdverts = true;
+  }
+  for (const int n : questionSet(j, "advertBreaksAfter", source)) {
+    game.questions[n - 1].advertBreakAfter = true;
   }
   readAnswerFontSizes(j, source, game.questions);
   return game;

@@ -16,6 +16,7 @@ struct QuestionParams {
   bool dropsTitleAtEntry = false;   // the title screen is dropped from memory as this starts
   bool dropsResultAtEntry = false;  // the same for the result screen
   bool preloadsAdverts = false;     // the question that warms up the ad network
+  bool advertBreakAfter = false;    // its result screen shows an advert
   std::array<int, kAnswersPerQuestion> answerFontSizes{};  // per answer button, top first
 
   bool operator==(const QuestionParams&) const = default;

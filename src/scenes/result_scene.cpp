@@ -21,11 +21,6 @@ constexpr int kCheersChannel = 16;  // no other part of the game addresses a cha
 constexpr double kScoreSize = 65;
 constexpr double kConsolationSize = 60;
 
-// The advert breaks come after these questions.
-bool isAdvertBreak(int level) {
-  return level == 8 || level == 16 || level == 24 || level == 32 || level == 40;
-}
-
 }  // namespace
 
 void ResultScene::load() {
@@ -40,7 +35,10 @@ void ResultScene::enter(platform::Group& view) {
   for (int n = 1; n <= kQuestionCount; ++n) ctx_.scenes().remove(questionScene(n));
 
   const int level = state.level;
-  if (isAdvertBreak(level)) ctx_.ads.video->show();  // the screen is built behind it
+  // The screen is built behind it.
+  if (level >= 1 && level <= kQuestionCount && ctx_.game.question(level).advertBreakAfter) {
+    ctx_.ads.video->show();
+  }
 
   addFullScreenPicture(view, "env1.jpg", Size{w, h}, "bg");
   addFullScreenPicture(view, "tavin5.jpg", Size{w, h}, "d1")->setAlpha(0.4);

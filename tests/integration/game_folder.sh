@@ -34,6 +34,9 @@ saved="$XDG_DATA_HOME/PaperComets/PaperCometsQuiz"
 [ ! -e "$XDG_DATA_HOME/Tavin" ] || fail "the band game saved under Tavin's folder"
 grep -rq 48 "$saved" || fail "the band game's hint count (48) is not in its folder"
 [ -s "$WORK/band.err" ] && fail "the band game warned: $(cat "$WORK/band.err")"
+# Its advert breaks are its own: after questions 5 and 25, not Tavin's 8, 16, 24, 32 and 40.
+breaks=$(events_of band | awk '/^scene.enter ques/ { n = substr($2, 5) } /^ad.show video$/ { printf "%s ", n }')
+[ "$breaks" = "5 25 " ] || fail "the band game's advert breaks came after questions: $breaks"
 
 # Both games' folders pass the check.
 for folder in "$SOURCE_DIR/assets" "$band"; do

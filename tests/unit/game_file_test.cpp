@@ -58,6 +58,7 @@ TEST_F(TavinGame, DropsScenesAndPreloadsOnlyAtTheirQuestions) {
     EXPECT_EQ(game_->question(n).dropsTitleAtEntry, n == 3) << n;
     EXPECT_EQ(game_->question(n).dropsResultAtEntry, dropsResult.contains(n)) << n;
     EXPECT_EQ(game_->question(n).preloadsAdverts, n == 1) << n;
+    EXPECT_EQ(game_->question(n).advertBreakAfter, n % 8 == 0 && n <= 40) << n;
   }
 }
 
@@ -83,6 +84,7 @@ nlohmann::json goodGame() {
           {"dropsTitleAt", nlohmann::json::array()},
           {"dropsResultAt", nlohmann::json::array()},
           {"preloadsAdvertsAt", nlohmann::json::array()},
+          {"advertBreaksAfter", nlohmann::json::array()},
           {"answerFontSizes", nlohmann::json::object()}};
 }
 
