@@ -115,6 +115,26 @@ TEST(EventTranslatorTest, FirstFingerIsThePointerAndOthersAreIgnored) {
                   {InputKind::Press, 225, 1200}});
 }
 
+// A mouse and a touch screen on one machine are still one pointer: while one of them is down
+// the other's presses, moves and releases are ignored, as a second finger's are.
+TEST(EventTranslatorTest, MouseAndFingerDownTogetherAreOnePointer) {
+  expectSequence({finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10),
+                  mouseMotion(20, 20), mouseButton(SDL_MOUSEBUTTONUP, 20, 20),
+                  finger(SDL_FINGERUP, 7, 0.5f, 0.5f), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10),
+                  finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f),
+                  finger(SDL_FINGERUP, 8, 0.2f, 0.2f), mouseButton(SDL_MOUSEBUTTONUP, 30, 40)},
+                 {{InputKind::Press, 450, 400},
+                  {InputKind::None},
+                  {InputKind::None},
+                  {InputKind::None},
+                  {InputKind::Release, 450, 800},
+                  {InputKind::Press, 20, 20},
+                  {InputKind::None},
+                  {InputKind::None},
+                  {InputKind::None},
+                  {InputKind::Release, 60, 80}});
+}
+
 TEST(EventTranslatorTest, ResetDropsThePointerHeldDown) {
   EventTranslator translator;
   translator.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), kOutput, kWindow);

@@ -81,7 +81,7 @@ InputEvent EventTranslator::mouse(const SDL_Event& event, PixelSize output, Pixe
   if (b.button != SDL_BUTTON_LEFT || b.which == SDL_TOUCH_MOUSEID) return {};
   const Point at{b.x * kx, b.y * ky};
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    if (mouseHeld_) return {};
+    if (mouseHeld_ || finger_) return {};
     mouseHeld_ = true;
     return {InputKind::Press, at};
   }
@@ -94,7 +94,7 @@ InputEvent EventTranslator::finger(const SDL_Event& event, PixelSize output) {
   const SDL_TouchFingerEvent& f = event.tfinger;
   const Point at{f.x * output.width, f.y * output.height};
   if (event.type == SDL_FINGERDOWN) {
-    if (finger_) return {};
+    if (finger_ || mouseHeld_) return {};
     finger_ = f.fingerId;
     return {InputKind::Press, at};
   }

@@ -11,7 +11,8 @@ union SDL_Event;
 namespace platform::sdl {
 
 // Turns SDL events into the game's: one pointer, from the left mouse button or the first
-// finger down (a second finger meanwhile is ignored), in output pixels.
+// finger down (a second finger, or the mouse while a finger is down and the other way round,
+// is ignored meanwhile), in output pixels.
 class EventTranslator {
  public:
   // `output` is the renderer's size in pixels, `window` the window's in mouse units.
