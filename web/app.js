@@ -187,7 +187,9 @@
   });
 
   // --- Back during a game: one history entry for the game; back asks before leaving. ---
-  var entry = false;      // the game's history entry is there
+  // A reload in a game keeps its entry, on top, while the page starts on its first screen:
+  // taken as ours, it is left there as at a game's end, so back leaves the page again.
+  var entry = !!(history.state && history.state.game);  // the game's history entry is there
   var leaving = false;    // a back of our own, not the player's
   var asked = null;       // what had the focus when back was pressed: it gets it again
   function backEntry() {

@@ -677,6 +677,37 @@ def back_during_a_game(chromium, base, work, game):
     close(chromium, page)
 
 
+def back_after_a_reload(chromium, base):
+    """A reload in the middle of a game keeps the game's history entry, on top, and the page
+    starts on the title: back there leaves at once, and back in the next game asks."""
+    page = launch(chromium, base)
+    press_named(page, "Start")
+    wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
+    page.events.clear()
+    page.call("Page.reload")
+    page.wait_for(lambda _: started(page), START_TIMEOUT, "the game to start again")
+    press_named(page, "Start")
+    wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question after a reload")
+    go_back(page)
+    check(not evaluate(page, "document.getElementById('leave').hidden"),
+          "after a reload, back in a game asked nothing")
+    press_named(page, "Keep playing")
+    close(chromium, page)
+
+    page = launch(chromium, base)
+    press_named(page, "Start")
+    wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
+    page.events.clear()
+    page.call("Page.reload")
+    page.wait_for(lambda _: started(page), START_TIMEOUT, "the game to start again")
+    wait_until(page, lambda: "Start" in buttons(page), 10, "the title after a reload")
+    page.pump(0.5)
+    go_back(page)
+    wait_until(page, lambda: current_url(page) == "about:blank", 10,
+               "back on the title after a reload leaving the page")
+    close(chromium, page)
+
+
 def sideways(chromium, base, work, game):
     """A phone turned to landscape: the prompt covers the game, which waits until portrait."""
     page = launch(chromium, base)
@@ -777,6 +808,7 @@ def main():
         zoom_and_touch(chromium, server.base)
         step("back during a game")
         back_during_a_game(chromium, server.base, work, game)
+        back_after_a_reload(chromium, server.base)
         step("sideways")
         sideways(chromium, server.base, work, game)
         focus_back_after_turning(chromium, server.base)
