@@ -328,28 +328,47 @@ TEST_F(StageRendererTest, ScreenshotToAnUnwritablePlaceFailsWithAMessage) {
 
 namespace {
 
-// A two-texel image, black then white, stretched over 400 content units: just left of the
-// middle, nearest sampling is still black while linear sampling is already grey. SDL2 has one
-// mode for both directions, so an image sampled nearest one way and linear the other (what
-// start-up asks for) is drawn linear, and only nearest both ways draws nearest.
+// Each draw samples by the way it scales the picture: the magnification filter where it is
+// drawn larger, the minification filter where smaller. Larger: a two-texel image, black then
+// white, stretched over 400 content units; just left of the middle, nearest sampling is still
+// black while linear sampling is already grey. Smaller: 256 one-texel stripes, black and white
+// by turns, drawn over 40 pixels; nearest sampling picks whole stripes, linear blends
+// neighbours into greys. Start-up asks for nearest larger and linear smaller.
 TEST_F(StageRendererTest, ImagesAreSampledWithTheirOwnFilter) {
   using platform::ImageFilter;
   const platform::PixelSize window{800, 1200};
   const Point justLeftOfMiddle = pixel({400 - 40, 600}, window);
-  const std::pair<platform::ImageFilters, bool> cases[] = {
-      {{ImageFilter::Nearest, ImageFilter::Nearest}, false},
-      {{ImageFilter::Nearest, ImageFilter::Linear}, true},
-      {{ImageFilter::Linear, ImageFilter::Nearest}, true},
-      {{ImageFilter::Linear, ImageFilter::Linear}, true},
+  struct Case {
+    platform::ImageFilters filters;
+    bool greyLarger;
+    bool greySmaller;
   };
-  for (const auto& [filters, grey] : cases) {
+  const Case cases[] = {
+      {{ImageFilter::Nearest, ImageFilter::Nearest}, false, false},
+      {{ImageFilter::Nearest, ImageFilter::Linear}, false, true},
+      {{ImageFilter::Linear, ImageFilter::Nearest}, true, false},
+      {{ImageFilter::Linear, ImageFilter::Linear}, true, true},
+  };
+  const auto isGrey = [](Rgb c) { return c.r > 40 && c.r < 215; };
+  for (const auto& [filters, greyLarger, greySmaller] : cases) {
+    SCOPED_TRACE("magnification " + std::to_string(filters.magnification == ImageFilter::Linear) +
+                 ", minification " + std::to_string(filters.minification == ImageFilter::Linear));
     stage.scenes().removeChildren();
-    auto image =
+    auto larger =
         add<platform::Image>(stage.scenes(), {400, 600}, "black-white.png", Size{400, 100});
-    image->setFilters(filters);
-    const Rgb got = render(window).at(static_cast<int>(justLeftOfMiddle.x),
-                                      static_cast<int>(justLeftOfMiddle.y));
-    EXPECT_EQ(got.r > 40 && got.r < 215, grey) << "red channel " << int{got.r};
+    larger->setFilters(filters);
+    auto smaller =
+        add<platform::Image>(stage.scenes(), {400, 900}, "fine-stripes.png", Size{40, 40});
+    smaller->setFilters(filters);
+    const PixelImage image = render(window);
+    const Rgb got =
+        image.at(static_cast<int>(justLeftOfMiddle.x), static_cast<int>(justLeftOfMiddle.y));
+    EXPECT_EQ(isGrey(got), greyLarger) << "larger: red channel " << int{got.r};
+    const Point middle = pixel({400, 900}, window);
+    const int y = static_cast<int>(middle.y);
+    const int x0 = static_cast<int>(middle.x) - 15, x1 = static_cast<int>(middle.x) + 15;
+    const int grey = countPixels(image, x0, y, x1, y + 1, isGrey);
+    EXPECT_EQ(grey > 0, greySmaller) << "smaller: " << grey << " grey pixels of " << x1 - x0;
   }
 }
 

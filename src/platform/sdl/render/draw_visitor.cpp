@@ -83,24 +83,33 @@ std::vector<Point> roundedOutline(Size size, double radius, int segments) {
   return outline;
 }
 
-// How an image is drawn: over which pixels, whether sampled linearly and covering them.
+// How an image is drawn: over which pixels, whether sampled linearly where it is drawn larger
+// than its picture and where smaller, and whether it covers them.
 struct ImageDraw {
   SDL_FRect dest;
   PixelSize pixels;
-  bool linear;
+  bool linearUp;
+  bool linearDown;
   bool cover;
 };
 
 ImageDraw drawOf(const Image& image, const Transform& t) {
   const SDL_FRect dest = pixelRect(t, {}, image.size());
-  // SDL2 samples a texture one way whichever way it is scaled: linear whenever either
-  // direction asks for it, so scaled art stays smooth.
-  const bool linear = image.filters().magnification == ImageFilter::Linear ||
-                      image.filters().minification == ImageFilter::Linear;
   return {dest,
           {static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))},
-          linear,
+          image.filters().magnification == ImageFilter::Linear,
+          image.filters().minification == ImageFilter::Linear,
           image.fit() == ImageFit::Cover};
+}
+
+// SDL keeps one scale mode a texture, but each draw either enlarges or reduces, so it takes the
+// filter of its own direction: the magnification one where it is drawn larger than the texels
+// it takes, either way.
+bool drawnLarger(SDL_Texture* texture, const SDL_Rect* part, const SDL_FRect& dest) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const int sw = part ? part->w : tw, sh = part ? part->h : th;
+  return dest.w > static_cast<float>(sw) || dest.h > static_cast<float>(sh);
 }
 
 }  // namespace
@@ -130,11 +139,13 @@ void DrawVisitor::visit(const Image& image) {
   if (!own.drawn()) return;
   const double alpha = own.alpha;  // its own opacity times the groups' (a fade)
   const Transform t = transform_.then(image.localTransform());
-  const auto [dest, pixels, linear, cover] = drawOf(image, t);
-  SDL_Texture* texture = images_.get(image.file(), pixels, linear, cover);
+  const auto [dest, pixels, linearUp, linearDown, cover] = drawOf(image, t);
+  // Only a linear reduction is made ahead; a texture drawn larger keeps the file's texels.
+  SDL_Texture* texture = images_.get(image.file(), pixels, linearDown, cover);
   if (!texture) return;
   const SDL_Rect part =
       cover ? coveringPart(texture, images_.fileSize(image.file()), dest) : SDL_Rect{};
+  const bool linear = drawnLarger(texture, cover ? &part : nullptr, dest) ? linearUp : linearDown;
   // Textures are shared between images of the same file, so the modes are set per draw.
   SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const bool solid = alpha >= 1 && images_.opaque(image.file());
@@ -147,7 +158,7 @@ void ImageTargetWalk::visit(const Image& image) {
   const ImageDraw draw = drawOf(image, transform_.then(image.localTransform()));
   // The first draw loads the texture that later ones share.
   if (!seen_.insert(image.file()).second) return;
-  if (draw.linear) targets.emplace(image.file(), ImageTarget{draw.pixels, draw.cover});
+  if (draw.linearDown) targets.emplace(image.file(), ImageTarget{draw.pixels, draw.cover});
 }
 
 void DrawVisitor::visit(const RoundedRect& rect) {

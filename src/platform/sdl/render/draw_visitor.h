@@ -50,8 +50,8 @@ class DrawVisitor : public PixelWalk {
   ShapeTextures& shapes_;
 };
 
-// Where DrawVisitor, from the same transform, would first draw each image file with linear
-// sampling: what the file can be reduced for ahead of the draw.
+// Where DrawVisitor, from the same transform, would first draw each image file that reduces
+// linearly: what the file can be reduced for ahead of the draw.
 class ImageTargetWalk : public PixelWalk {
  public:
   using PixelWalk::PixelWalk;
