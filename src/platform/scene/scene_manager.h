@@ -24,10 +24,12 @@ struct Fade {
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 // Scenes by name, created on their first request. A request or removal made while a callback
-// runs is applied after it returns, in order; one made during a transition is applied when
-// the transition ends. A request for the scene that is current, or already the target of the
-// transition under way, changes nothing. For B requested while A is current the hooks run as:
-// exit A, load B and create B (the first time), the transition, enter B.
+// runs is applied after it returns, in order. A request made during a transition waits for it
+// to end; a removal does not: the scene fading out goes at once (the fade carries on), and
+// removing the target ends the transition without entering it. A request for the scene that
+// is current, or already the target of the transition under way, changes nothing. For B requested
+// while A is current the hooks run as: exit A, load B and create B (the first time), the
+// transition, enter B.
 class SceneManager {
  public:
   SceneManager(Stage& stage, Scheduler& scheduler, DeferredActions& deferred, Trace& trace)
