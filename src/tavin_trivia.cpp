@@ -116,7 +116,8 @@ bool isGameFile(const std::filesystem::path& folder, const std::filesystem::path
   return false;
 }
 
-// One line per problem on standard output; 0 when there is none, 1 when there are.
+// One line per problem on standard output; 0 when there is none, 1 when there are. 2 when the
+// sheet would write over a file of the game, or cannot be written and there is no problem.
 int check(const platform::LaunchOptions& options) {
   const std::filesystem::path folder = *options.assets;
   if (options.sheet && isGameFile(folder, *options.sheet)) {
