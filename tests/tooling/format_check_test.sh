@@ -1,5 +1,6 @@
 # scripts/format-check on small trees, each a git checkout or a bare copy of the files: a badly
-# formatted file, tracked or not, fails the check; a tidy tree passes.
+# formatted file, tracked or not, fails the check; a tidy tree passes, a file deleted since
+# it was added included.
 # Usage: bash format_check_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir="$1"
@@ -42,6 +43,10 @@ expect messy 1
 tree untracked tidy:src/a.cpp
 printf 'int   main( ){return 0;}\n' >"$work/untracked/src/new.h"
 expect untracked 1
+# A tracked file deleted and not yet committed so is not there to check.
+tree deleted tidy:src/a.cpp tidy:src/gone.cpp
+rm "$work/deleted/src/gone.cpp"
+expect deleted 0
 tree tidy-bare tidy:src/a.cpp tidy:tests/b.h
 expect tidy-bare 0
 tree messy-bare tidy:src/a.cpp messy:src/b.cpp
