@@ -5,7 +5,8 @@
 set -euo pipefail
 source_dir="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+holder=""
+trap '[ -z "$holder" ] || kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
 
 tree="$work/tree" bin="$work/bin"
 mkdir -p "$tree/scripts" "$tree/web" "$bin"
@@ -69,8 +70,10 @@ web cached TAVIN_WEB_CACHE="$work/c1"
   >"$work/killed.out" 2>&1 &
 killed=$!
 for _ in $(seq 100); do [ "$(builds)" = 0 ] || break; sleep 0.1; done
-kill -KILL -- "-$killed"
-wait "$killed" 2>/dev/null || true
+{
+  kill -KILL -- "-$killed"
+  wait "$killed" || true
+} 2>/dev/null
 web after-killed TAVIN_WEB_CACHE="$work/c2"
 [ "$status" = 0 ] || fail "after a killed build: status $status: $(tail -n 3 "$work/after-killed.out")"
 [ "$(builds)" = 2 ] || fail "after a killed build: $(builds) builds, not 2"
@@ -92,6 +95,25 @@ web relative TAVIN_WEB_CACHE=relative
 [ "$status" = 0 ] || fail "a relative cache folder: status $status: $(tail -n 3 "$work/relative.out")"
 complete "$work/run/relative" || fail "a relative cache folder: the cache is not whole"
 case "$(cat "$DEPS_LOG")" in /*) ;; *) fail "the recipe was given relative folders: $(cat "$DEPS_LOG")" ;; esac
+
+# Other recipes' libraries, beside a run that builds its own: one that another run is using
+# stays, an unfinished build goes; the one in use goes at the first run after it is let go.
+other="$work/c4/0123456789abcdef" unfinished="$work/c4/fedcba9876543210"
+mkdir -p "$other/prefix/lib" "$unfinished/work"
+touch "$other/prefix/.complete"
+(exec 7<"$other/prefix/.complete" && flock -s 7 && exec sleep 60) &
+holder=$!
+for _ in $(seq 100); do flock -n "$other/prefix/.complete" true || break; sleep 0.1; done
+web in-use TAVIN_WEB_CACHE="$work/c4"
+[ "$status" = 0 ] || fail "beside a recipe in use: status $status: $(tail -n 3 "$work/in-use.out")"
+[ -d "$other" ] || fail "another recipe's libraries were removed while a run used them"
+[ ! -d "$unfinished" ] || fail "another recipe's unfinished build was kept"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+holder=""
+web unused TAVIN_WEB_CACHE="$work/c4"
+[ ! -d "$other" ] || fail "another recipe's libraries were kept once no run used them"
+complete "$work/c4" || fail "beside other recipes: this recipe's cache is not whole"
 
 [ "$fails" = 0 ] && echo ok
 exit "$fails"
