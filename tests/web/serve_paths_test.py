@@ -1,6 +1,7 @@
 """web/serve with folders whose paths nginx's configuration cannot take bare: the site, the
 scripts' own folder and the scratch folder each with a space, a quote or a backslash in its
-path: the page must come back in each; a $, which nginx would read as a variable, is refused."""
+path: the page must come back in each, and the scratch folder go once web/serve is stopped or
+nginx cannot start; a $, which nginx would read as a variable, is refused."""
 
 import os
 import shutil
@@ -82,6 +83,9 @@ def main():
             err = stop(process)
             if body is None or "<title>served</title>" not in body:
                 failures.append(f"{name}: {body or 'nginx did not start'}: {err.strip()[-300:]}")
+            leftover = os.listdir(tmp)
+            if leftover:
+                failures.append(f"{name}: the scratch folder is left behind: {leftover}")
     # A $ in the site's path, which nginx would read as a variable: refused, the path named.
     with tempfile.TemporaryDirectory() as top:
         site = os.path.join(top, "pay$site")
@@ -91,6 +95,19 @@ def main():
         if result.returncode != 2 or site not in result.stderr:
             failures.append(f"a $ in the site's path: status {result.returncode}, "
                             f"{result.stderr.strip()[-300:]!r}")
+    # nginx that cannot start (its port taken): web/serve fails and leaves no scratch folder.
+    with tempfile.TemporaryDirectory() as top, socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        os.makedirs(os.path.join(top, "site"))
+        os.makedirs(os.path.join(top, "tmp"))
+        result = subprocess.run(["bash", os.path.join(SOURCE, "web", "serve"),
+                                 os.path.join(top, "site"), str(taken.getsockname()[1])],
+                                capture_output=True, text=True, timeout=30,
+                                env=dict(os.environ, TMPDIR=os.path.join(top, "tmp")))
+        leftover = os.listdir(os.path.join(top, "tmp"))
+        if result.returncode == 0 or leftover:
+            failures.append(f"a port in use: status {result.returncode}, left {leftover}")
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)
     if not failures:
