@@ -271,7 +271,17 @@ def storage_cleared_mid_game(chromium, origin):
     press_named(page, "Start")
     wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
     page.call("Storage.clearDataForOrigin", origin=origin.base.rstrip("/"), storageTypes="all")
-    check(stored_hints(page)[0] is None, "the stored counters are still there")
+
+    def cleared():
+        # The clearing may still be closing the origin's connections when the call returns,
+        # the probe's own among them: that probe is made again.
+        try:
+            return stored_hints(page)[0] is None
+        except Failure as e:
+            if "The connection was closed" not in str(e):
+                raise
+            return False
+    wait_until(page, cleared, 10, "the stored counters to be cleared")
     press_named(page, "Hint")
     lands(page, 0, "the hint after the storage was cleared")
     warned = [l for l in console_lines(page, "warning") if l.startswith("page:")]
