@@ -115,5 +115,14 @@ web unused TAVIN_WEB_CACHE="$work/c4"
 [ ! -d "$other" ] || fail "another recipe's libraries were kept once no run used them"
 complete "$work/c4" || fail "beside other recipes: this recipe's cache is not whole"
 
+# A cache folder that holds other things too (TAVIN_WEB_CACHE=~/.cache): only recipe folders
+# are ever removed.
+mkdir -p "$work/c5/notes" "$work/c5/0123456789abcdeg/prefix"
+echo mine >"$work/c5/notes/todo"
+web shared TAVIN_WEB_CACHE="$work/c5"
+[ "$status" = 0 ] || fail "a shared cache folder: status $status: $(tail -n 3 "$work/shared.out")"
+[ -f "$work/c5/notes/todo" ] || fail "a shared cache folder: another folder there was removed"
+[ -d "$work/c5/0123456789abcdeg" ] || fail "a shared cache folder: a folder not named as a recipe was removed"
+
 [ "$fails" = 0 ] && echo ok
 exit "$fails"
