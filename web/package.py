@@ -317,6 +317,10 @@ def game_identity(source):
         refuse("not UTF-8 text")
     except json.JSONDecodeError as error:
         refuse(f"not valid JSON (line {error.lineno}, column {error.colno})")
+    except RecursionError:
+        refuse("not valid JSON (nested too deeply)")
+    except ValueError:  # an integer past Python's digit limit
+        refuse("not valid JSON (a number too large)")
     if not isinstance(game, dict):
         refuse("not a JSON object")
     for field in ("name", "description"):
@@ -324,6 +328,11 @@ def game_identity(source):
             refuse(f'field "{field}": missing')
         if not isinstance(game[field], str) or not game[field].strip(" "):
             refuse(f'field "{field}": not a string of words')
+        # Python's reader takes a "\ud800" escape that no UTF-8 page or manifest can hold.
+        try:
+            game[field].encode("utf-8")
+        except UnicodeEncodeError:
+            refuse(f'field "{field}": not UTF-8 text (a lone surrogate)')
     return {"name": game["name"], "description": game["description"]}
 
 

@@ -83,6 +83,12 @@ class PageName(unittest.TestCase):
             ('{"name": "One", ' + good.lstrip()[1:], 'key "name": appears more than once'),
             (good[: len(good) // 2], "not valid JSON (line 1, column "),
             ("[1, 2]", "not a JSON object"),
+            # What the game refuses at once, and Python's reader would take or throw on.
+            ('{"photos": ' + "[" * 100000 + "]" * 100000 + "}",
+             "not valid JSON (nested too deeply)"),
+            ('{"rightAnswers": 1' + "0" * 5000 + "}", "not valid JSON (a number too large)"),
+            (good.replace(json.dumps(OTHER), '"Ada \\ud800"'),
+             'field "name": not UTF-8 text (a lone surrogate)'),
         ]
         for text, problem in cases:
             with open(path, "w", encoding="utf-8") as f:
