@@ -1,4 +1,5 @@
-// The question bank: every input either loads or is refused with a BankError.
+// The question bank: every input either loads or is refused with a BankError, one line naming
+// the file.
 #include "content/bank_error.h"
 #include "content/question_bank.h"
 #include "fuzz/fuzz_input_file.h"
@@ -7,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto file = fuzz::writeInput("questions.json", data, size);
   try {
     content::QuestionBank::load(file);
-  } catch (const content::BankError&) {
+  } catch (const content::BankError& e) {
+    if (!fuzz::namesFileOnOneLine(e.what(), file)) __builtin_trap();
   }
   return 0;
 }

@@ -28,4 +28,9 @@ inline std::filesystem::path writeInput(const std::string& name, const uint8_t* 
   return file;
 }
 
+// A refusal is one line that starts by naming the file it refuses.
+inline bool namesFileOnOneLine(const std::string& message, const std::filesystem::path& file) {
+  return message.starts_with(file.string() + ": ") && message.find('\n') == std::string::npos;
+}
+
 }  // namespace fuzz

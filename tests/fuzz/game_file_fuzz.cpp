@@ -1,5 +1,5 @@
 // A game folder's game.json: every input either loads, whole and in range, or is refused with a
-// BankError.
+// BankError, one line naming the file.
 #include <cstdlib>
 
 #include "content/bank_error.h"
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
     }
-  } catch (const content::BankError&) {
+  } catch (const content::BankError& e) {
+    if (!fuzz::namesFileOnOneLine(e.what(), file)) __builtin_trap();
   }
   return 0;
 }
