@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,8 +39,9 @@ std::pair<int, int> pngSize(const std::string& png) {
 class RuntimeTest : public testing::Test {
  protected:
   RuntimeTest() {
+    // The process's own folder: two runs of the suite may share the temporary one.
     dir = fs::path(testing::TempDir()) /
-          ("tavin-runtime-" +
+          ("tavin-runtime-" + std::to_string(::getpid()) + "-" +
            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -48,6 +50,10 @@ class RuntimeTest : public testing::Test {
     options.trace = (dir / "trace.txt").string();
     options.size = {450, 1000};
     options.seed = 7;
+  }
+  ~RuntimeTest() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
   }
 
   platform::sdl::Game game() {

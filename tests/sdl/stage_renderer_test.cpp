@@ -1,6 +1,7 @@
 #include "platform/sdl/render/stage_renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -306,22 +307,27 @@ TEST_F(StageRendererTest, ScreenshotIsAPngInFoldersMadeForIt) {
   add<platform::Image>(stage.scenes(), {400, 600}, "white.png", Size{200, 200})
       ->setTint({1, 0.5, 0});
   addText("Tavin Trivia", {400, 900}, platform::kWhite);
-  const std::filesystem::path file =
-      std::filesystem::path(testing::TempDir()) / "tavin-render" / "nested" / "stage.png";
+  // The process's own folder: two runs of the suite may share the temporary one.
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) /
+                                     ("tavin-render-" + std::to_string(::getpid())) / "nested" /
+                                     "stage.png";
   std::filesystem::remove_all(file.parent_path());
   ASSERT_TRUE(platform::sdl::savePng(render(), file, std::cerr));
   std::ifstream in(file, std::ios::binary);
   char signature[8] = {};
   in.read(signature, sizeof signature);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  std::filesystem::remove_all(file.parent_path().parent_path());
 }
 
 TEST_F(StageRendererTest, ScreenshotToAnUnwritablePlaceFailsWithAMessage) {
-  const std::filesystem::path blocker = std::filesystem::path(testing::TempDir()) / "tavin-file";
+  const std::filesystem::path blocker =
+      std::filesystem::path(testing::TempDir()) / ("tavin-file-" + std::to_string(::getpid()));
   std::ofstream(blocker) << "a file, not a folder";
   std::ostringstream errors;
   EXPECT_FALSE(platform::sdl::savePng(render(), blocker / "shot.png", errors));
   EXPECT_NE(errors.str().find("tavin-file"), std::string::npos) << errors.str();
+  std::filesystem::remove(blocker);
 }
 
 }  // namespace

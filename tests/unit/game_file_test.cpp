@@ -1,6 +1,7 @@
 #include "content/game_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -194,8 +195,7 @@ TEST(GameFile, RefusesAKeyGivenTwiceInsideAField) {
   ASSERT_NE(text.find(once), std::string::npos) << text;
   text.replace(text.find(once), once.size(), once + R"(,"19":[80,80,80,80])");
   const auto file = std::filesystem::temp_directory_path() /
-                    ("repeated-game-" +
-                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+                    ("repeated-game-" + std::to_string(::getpid()) + ".json");
   { std::ofstream(file) << text; }
   try {
     GameFile::load(file);

@@ -1,6 +1,7 @@
 #include "platform/services/trace.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,9 @@ TEST(Trace, WithoutAStreamWritesNothing) {
 }
 
 TEST(Trace, EveryLineIsInTheFileAtOnce) {
-  const auto path = std::filesystem::path(::testing::TempDir()) / "trace_flush_test.txt";
+  // The process's own name: two runs of the suite may share the folder.
+  const auto path = std::filesystem::path(::testing::TempDir()) /
+                    ("trace_flush_test-" + std::to_string(::getpid()) + ".txt");
   platform::Clock clock;
   std::ofstream file(path);
   platform::Trace trace(clock, &file);
