@@ -677,15 +677,21 @@ def back_during_a_game(chromium, base, work, game):
     close(chromium, page)
 
 
-def back_after_a_reload(chromium, base):
-    """A reload in the middle of a game keeps the game's history entry, on top, and the page
-    starts on the title: back there leaves at once, and back in the next game asks."""
+def reloaded_in_a_game(chromium, base):
+    """A page reloaded on question 1, started again."""
     page = launch(chromium, base)
     press_named(page, "Start")
     wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
     page.events.clear()
     page.call("Page.reload")
     page.wait_for(lambda _: started(page), START_TIMEOUT, "the game to start again")
+    return page
+
+
+def back_after_a_reload(chromium, base):
+    """A reload in the middle of a game keeps the game's history entry, on top, and the page
+    starts on the title: back there leaves at once, and back in the next game asks."""
+    page = reloaded_in_a_game(chromium, base)
     press_named(page, "Start")
     wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question after a reload")
     go_back(page)
@@ -694,12 +700,7 @@ def back_after_a_reload(chromium, base):
     press_named(page, "Keep playing")
     close(chromium, page)
 
-    page = launch(chromium, base)
-    press_named(page, "Start")
-    wait_until(page, lambda: "1/50" in spoken(page), 10, "the first question")
-    page.events.clear()
-    page.call("Page.reload")
-    page.wait_for(lambda _: started(page), START_TIMEOUT, "the game to start again")
+    page = reloaded_in_a_game(chromium, base)
     wait_until(page, lambda: "Start" in buttons(page), 10, "the title after a reload")
     page.pump(0.5)
     go_back(page)
