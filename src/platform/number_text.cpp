@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ namespace platform {
 std::string shortestNumber(double value) {
   // The fewest significant digits that read back the same, then the shorter of the fixed and
   // the scientific spelling of them (fixed on a tie), as std::to_chars chooses.
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
   std::array<char, 40> scientific{};
   int digits = 1;
   for (; digits < 17; ++digits) {

@@ -12,8 +12,16 @@ TEST(NumberText, ShortestFormReadsBackTheSame) {
     double value;
     const char* text;
   } cases[] = {
-      {70, "70"},       {42.5, "42.5"}, {0.1, "0.1"},
-      {-3.25, "-3.25"}, {0, "0"},       {1.0 / 3, "0.3333333333333333"},
+      {70, "70"},
+      {42.5, "42.5"},
+      {0.1, "0.1"},
+      {-3.25, "-3.25"},
+      {0, "0"},
+      {1.0 / 3, "0.3333333333333333"},
+      // Spelt as std::to_chars spells them, where a scientific form has no exponent to read.
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::shortestNumber(c.value), c.text) << c.text;
   for (const double v : {0.1 + 0.2, 1e300, 5e-324, 123456789.125}) {
