@@ -295,6 +295,18 @@ TEST_F(SdlAudioTest, AFadeCutShortGivesTheChannelItsLevelBack) {
   }
 }
 
+// A fade asked for while another runs takes over from where the level is, but the channel
+// gets back the level the first one began from, as a page's channel does.
+TEST_F(SdlAudioTest, AFadeOverAFadeGivesTheChannelItsFirstLevelBack) {
+  audio_.setVolume(8, 0.5);
+  audio_.play(beep_, looping(8));
+  audio_.fadeOut(8, 2000ms);
+  ASSERT_TRUE(eventually([&] { return audio_.volume(8) < 60; }));
+  audio_.fadeOut(8, 30ms);
+  EXPECT_TRUE(eventually([&] { return !audio_.isPlaying(8); }));
+  EXPECT_EQ(audio_.volume(8), 64) << "the second fade took the faded level as the channel's";
+}
+
 TEST_F(SdlAudioTest, FreePlaysStayOffTheNumberedChannels) {
   audio_.play(beep_, looping(0));
   audio_.play(beep_, looping(kCheerChannel));

@@ -178,7 +178,12 @@ void SdlAudio::fadeOut(int channel, Millis duration) {
   if (duration <= Millis{0}) return stop(channel);
   {
     std::lock_guard lock(fadesLock_);
-    fades_[channel] = Fade{mixer_->volume(channel, -1), static_cast<double>(duration.count()), 0};
+    // Over a fade under way, the new one goes on from the level heard now, and the channel
+    // still gets back the level the first began from.
+    const int heard = mixer_->volume(channel, -1);
+    const auto under = fades_.find(channel);
+    const int from = under != fades_.end() ? under->second.from : heard;
+    fades_[channel] = Fade{from, static_cast<double>(duration.count()), 0, heard};
     if (!fader_.joinable()) fader_ = std::thread([this] { fade(); });
   }
   fadesChanged_.notify_all();
@@ -217,7 +222,7 @@ void SdlAudio::fade() {
         it = fades_.erase(it);
         continue;
       }
-      mixer_->volume(channel, static_cast<int>(std::lround(f.from * (1 - f.elapsed / f.millis))));
+      mixer_->volume(channel, static_cast<int>(std::lround(f.start * (1 - f.elapsed / f.millis))));
       ++it;
     }
   }

@@ -87,6 +87,7 @@ class SdlAudio : public PlatformAudio {
     int from = 0;        // the channel's level when it began, given back once it ends
     double millis = 0;   // how long it lasts
     double elapsed = 0;  // how much of it has passed, paused time not counted
+    int start = 0;       // the level it steps down from
   };
   std::mutex fadesLock_;
   std::condition_variable fadesChanged_;
