@@ -307,6 +307,34 @@ TEST_F(SdlAudioTest, AFadeOverAFadeGivesTheChannelItsFirstLevelBack) {
   EXPECT_EQ(audio_.volume(8), 64) << "the second fade took the faded level as the channel's";
 }
 
+// A level set while the channel fades is the channel's from then on: the fade goes on under
+// it, and the channel keeps it once the fade is over, as a page's channel does.
+TEST_F(SdlAudioTest, ALevelSetDuringAFadeIsKept) {
+  const std::function<void(int)> ends[] = {
+      [&](int channel) { audio_.stop(channel); },
+      [&](int channel) {
+        audio_.fadeOut(channel, 30ms);
+        ASSERT_TRUE(eventually([&] { return !audio_.isPlaying(channel); }));
+      },
+  };
+  int channel = 9;
+  for (const auto& end : ends) {
+    audio_.setVolume(channel, 0.5);
+    audio_.play(beep_, looping(channel));
+    audio_.fadeOut(channel, 2000ms);
+    ASSERT_TRUE(eventually([&] { return audio_.volume(channel) < 60; })) << channel;
+    audio_.setVolume(channel, 1.0);
+    std::this_thread::sleep_for(60ms);
+    EXPECT_TRUE(audio_.isPlaying(channel)) << channel;
+    EXPECT_GT(audio_.volume(channel), 64)
+        << "the fade went on from the old level, channel " << channel;
+    EXPECT_LT(audio_.volume(channel), 128) << "the fade stopped, channel " << channel;
+    end(channel);
+    EXPECT_EQ(audio_.volume(channel), 128) << "channel " << channel;
+    ++channel;
+  }
+}
+
 TEST_F(SdlAudioTest, FreePlaysStayOffTheNumberedChannels) {
   audio_.play(beep_, looping(0));
   audio_.play(beep_, looping(kCheerChannel));

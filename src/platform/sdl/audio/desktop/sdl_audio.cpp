@@ -170,7 +170,19 @@ void SdlAudio::setVolume(int channel, double volume) {
   // Written so that NaN lands on silence too.
   const int level =
       scaled > 0 ? (scaled < MIX_MAX_VOLUME ? static_cast<int>(scaled) : MIX_MAX_VOLUME) : 0;
-  mixer_->volume(channel, level);
+  std::lock_guard lock(fadesLock_);
+  const auto fade = fades_.find(channel);
+  if (fade == fades_.end()) {
+    mixer_->volume(channel, level);
+    return;
+  }
+  // Mid-fade the level is the channel's own, kept once the fade ends; the fade goes on under
+  // it, from the same share of it as it began from.
+  Fade& f = fade->second;
+  const double share = f.from > 0 ? static_cast<double>(f.start) / f.from : 1.0;
+  f.from = level;
+  f.start = static_cast<int>(std::lround(level * share));
+  mixer_->volume(channel, static_cast<int>(std::lround(f.start * (1 - f.elapsed / f.millis))));
 }
 
 void SdlAudio::fadeOut(int channel, Millis duration) {
