@@ -47,6 +47,10 @@ expect untracked 1
 tree deleted tidy:src/a.cpp tidy:src/gone.cpp
 rm "$work/deleted/src/gone.cpp"
 expect deleted 0
+# Every source deleted so: none is left to check, and clang-format, given none, would pass.
+tree all-deleted tidy:src/gone.cpp
+rm "$work/all-deleted/src/gone.cpp"
+expect all-deleted 1
 tree tidy-bare tidy:src/a.cpp tidy:tests/b.h
 expect tidy-bare 0
 tree messy-bare tidy:src/a.cpp messy:src/b.cpp
