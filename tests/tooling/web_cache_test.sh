@@ -117,12 +117,15 @@ complete "$work/c4" || fail "beside other recipes: this recipe's cache is not wh
 
 # A cache folder that holds other things too (TAVIN_WEB_CACHE=~/.cache): only recipe folders
 # are ever removed.
-mkdir -p "$work/c5/notes" "$work/c5/0123456789abcdeg/prefix"
+mkdir -p "$work/c5/notes" "$work/c5/0123456789abcdeg/prefix" "$work/c5/0123456789abcdef0/prefix" \
+  "$work/c5/old-0123456789abcdef/prefix"
 echo mine >"$work/c5/notes/todo"
 web shared TAVIN_WEB_CACHE="$work/c5"
 [ "$status" = 0 ] || fail "a shared cache folder: status $status: $(tail -n 3 "$work/shared.out")"
 [ -f "$work/c5/notes/todo" ] || fail "a shared cache folder: another folder there was removed"
-[ -d "$work/c5/0123456789abcdeg" ] || fail "a shared cache folder: a folder not named as a recipe was removed"
+for kept in 0123456789abcdeg 0123456789abcdef0 old-0123456789abcdef; do
+  [ -d "$work/c5/$kept" ] || fail "a shared cache folder: $kept, not named as a recipe, was removed"
+done
 
 [ "$fails" = 0 ] && echo ok
 exit "$fails"
