@@ -14,9 +14,9 @@ cp "$source_dir/scripts/web" "$tree/scripts/web"
 stub() { printf '#!/bin/sh\n%s\n' "$2" >"$bin/$1" && chmod +x "$bin/$1"; }
 stub dpkg-query 'printf "install ok installed"'
 stub apt-cache 'echo "Version: 1.0-1"'
-stub emcc 'echo "emcc (stand-in) 1.0"'
+stub emcc 'echo "emcc (stand-in) ${EMCC_VERSION:-1.0}"' # another version, another recipe
 stub emcmake 'exec "$@"'
-stub cmake 'exit 0'
+stub cmake 'sleep "${CMAKE_SLEEP:-0}"'
 # The recipe as the real one works: from inside WORKDIR, into PREFIX.
 cat >"$tree/web/deps.sh" <<'DEPS'
 set -euo pipefail
@@ -114,6 +114,16 @@ holder=""
 web unused TAVIN_WEB_CACHE="$work/c4"
 [ ! -d "$other" ] || fail "another recipe's libraries were kept once no run used them"
 complete "$work/c4" || fail "beside other recipes: this recipe's cache is not whole"
+
+# Two runs of two recipes: the one building its game keeps its libraries from the other's pruning.
+: >"$DEPS_LOG"
+web building TAVIN_WEB_CACHE="$work/c6" CMAKE_SLEEP=2 &
+building=$!
+for _ in $(seq 100); do [ "$(builds)" = 0 ] || break; sleep 0.1; done
+web newer TAVIN_WEB_CACHE="$work/c6" EMCC_VERSION=2.0
+wait "$building" || fail "a run building its game beside another recipe's: $(tail -n 3 "$work/building.out")"
+[ "$(find "$work/c6" -name .complete | wc -l)" = 2 ] ||
+  fail "a run's libraries were removed by another recipe's run while it built its game"
 
 # A cache folder that holds other things too (TAVIN_WEB_CACHE=~/.cache): only recipe folders
 # are ever removed.
