@@ -218,6 +218,31 @@ TEST_F(ResultSceneTest, AdvertBreaksFollowQuestionsEightSixteenTwentyFourThirtyT
   }
 }
 
+// A game folder whose breaks come after its first and its last question, the ends of the range.
+class ResultSceneEdgeBreaksTest : public ResultSceneTest {
+ protected:
+  void SetUp() override {
+    auto file =
+        content::GameFile::load(std::filesystem::path(TAVIN_ASSET_DIR) / content::kGameFileName);
+    for (auto& q : file.questions) q.advertBreakAfter = false;
+    file.questions.front().advertBreakAfter = file.questions.back().advertBreakAfter = true;
+    game.application = std::make_unique<app::Application>(scenes::registerScenes, std::move(file));
+    game.options.assets = TAVIN_ASSET_DIR;
+    ASSERT_EQ(game.application->start(game.engine, game.services, game.options, game.errors), 0)
+        << game.errors.str();
+  }
+};
+
+TEST_F(ResultSceneEdgeBreaksTest, BreaksAfterTheFirstAndLastQuestionAreShown) {
+  for (int level = 1; level <= scenes::kQuestionCount; ++level) {
+    game.trace.str("");
+    enter(level, true, 0);
+    EXPECT_EQ(game.traceEvents("ad.show").size(), level == 1 || level == scenes::kQuestionCount)
+        << "level " << level;
+    leave();
+  }
+}
+
 // Every praise row can be drawn; each shows on one line in its own size, 320 above the centre.
 TEST_F(ResultSceneTest, EveryPraiseRowIsShownInChalkAtItsSize) {
   for (int row = 1; row <= scenes::kPraiseRows; ++row) {
