@@ -339,7 +339,9 @@ namespace {
 // white, stretched over 400 content units; just left of the middle, nearest sampling is still
 // black while linear sampling is already grey. Smaller: 256 one-texel stripes, black and white
 // by turns, drawn over 40 pixels; nearest sampling picks whole stripes, linear blends
-// neighbours into greys. Start-up asks for nearest larger and linear smaller.
+// neighbours into greys. Stretched, each in a frame of its own: the stripes drawn larger one way
+// and smaller the other, narrow and tall or wide and short, so sampled as larger. Start-up asks
+// for nearest larger and linear smaller.
 TEST_F(StageRendererTest, ImagesAreSampledWithTheirOwnFilter) {
   using platform::ImageFilter;
   const platform::PixelSize window{800, 1200};
@@ -375,6 +377,16 @@ TEST_F(StageRendererTest, ImagesAreSampledWithTheirOwnFilter) {
     const int x0 = static_cast<int>(middle.x) - 15, x1 = static_cast<int>(middle.x) + 15;
     const int grey = countPixels(image, x0, y, x1, y + 1, isGrey);
     EXPECT_EQ(grey > 0, greySmaller) << "smaller: " << grey << " grey pixels of " << x1 - x0;
+    for (const Size stretch : {Size{40, 600}, Size{600, 40}}) {
+      stage.scenes().removeChildren();
+      add<platform::Image>(stage.scenes(), {400, 600}, "fine-stripes.png", stretch)
+          ->setFilters(filters);
+      const Point centre = pixel({400, 600}, window);
+      const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+      const int stretched = countPixels(render(window), cx - 15, cy, cx + 15, cy + 1, isGrey);
+      EXPECT_EQ(stretched > 0, greyLarger) << "stretched to " << stretch.width << " x "
+                                           << stretch.height << ": " << stretched << " grey pixels";
+    }
   }
 }
 
