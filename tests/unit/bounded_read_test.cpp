@@ -14,7 +14,7 @@ TEST(BoundedRead, ACapIsSaidInTheLargestWholeUnit) {
     const char* text;
   } cases[] = {
       {64 * 1024, "64 KB"},          {1 << 20, "1 MB"}, {32u << 20, "32 MB"}, {1536, "1536 bytes"},
-      {(1 << 20) + 1024, "1025 KB"}, {1, "1 byte"},
+      {(1 << 20) + 1024, "1025 KB"}, {1, "1 byte"},     {0, "0 bytes"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::byteCount(c.bytes), c.text) << c.bytes;
 }
