@@ -23,6 +23,9 @@ CASES = [
     ("space in the checkout", "site", "my src", "tmp"),
     ("space in TMPDIR", "site", "src", "my tmp"),
     ("quotes and a backslash", 'the "site" \\ one', "src's", "tmp"),
+    # nginx reads \t as a tab and \" as a quote: each backslash must be escaped, not only
+    # one before a space.
+    ("backslashes before a letter and at the end", "site\\t\\", "src\\n\\", "tmp"),
 ]
 
 
