@@ -387,6 +387,20 @@ TEST_F(StageRendererTest, ImagesAreSampledWithTheirOwnFilter) {
       EXPECT_EQ(stretched > 0, greyLarger) << "stretched to " << stretch.width << " x "
                                            << stretch.height << ": " << stretched << " grey pixels";
     }
+    // The same file drawn smaller and larger in one frame: SDL sends a frame's draws together,
+    // and each must still be sampled with its own filter.
+    stage.scenes().removeChildren();
+    add<platform::Image>(stage.scenes(), {400, 900}, "fine-stripes.png", Size{40, 40})
+        ->setFilters(filters);
+    add<platform::Image>(stage.scenes(), {100, 600}, "fine-stripes.png", Size{40, 600})
+        ->setFilters(filters);
+    const PixelImage both = render(window);
+    const int smallerBeside = countPixels(both, x0, y, x1, y + 1, isGrey);
+    EXPECT_EQ(smallerBeside > 0, greySmaller) << "smaller, in a frame with a larger draw";
+    const Point side = pixel({100, 600}, window);
+    const int sx = static_cast<int>(side.x), sy = static_cast<int>(side.y);
+    const int largerBeside = countPixels(both, sx - 15, sy, sx + 15, sy + 1, isGrey);
+    EXPECT_EQ(largerBeside > 0, greyLarger) << "larger, in a frame with a smaller draw";
   }
 }
 

@@ -147,10 +147,21 @@ void DrawVisitor::visit(const Image& image) {
       cover ? coveringPart(texture, images_.fileSize(image.file()), dest) : SDL_Rect{};
   const bool linear = drawnLarger(texture, cover ? &part : nullptr, dest) ? linearUp : linearDown;
   // Textures are shared between images of the same file, so the modes are set per draw.
-  SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  setSampling(texture, linear);
   const bool solid = alpha >= 1 && images_.opaque(image.file());
   SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   drawTexture(renderer_, texture, dest, t, image.tint(), alpha, cover ? &part : nullptr);
+}
+
+// SDL samples a texture with the scale mode it has when the frame's queued draws are sent, not
+// the one it had as each was queued: a draw already queued that wants the other mode goes first.
+void DrawVisitor::setSampling(SDL_Texture* texture, bool linear) {
+  const SDL_ScaleMode mode = linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode current = SDL_ScaleModeNearest;
+  const bool queued = !drawn_.insert(texture).second;
+  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode) return;
+  if (queued) SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, mode);
 }
 
 void ImageTargetWalk::visit(const Image& image) {

@@ -8,6 +8,7 @@
 #include "platform/sdl/images/image_reduction.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace platform::sdl {
 
@@ -44,10 +45,13 @@ class DrawVisitor : public PixelWalk {
   void visit(const Text& text) override;
 
  private:
+  void setSampling(SDL_Texture* texture, bool linear);
+
   SDL_Renderer* renderer_;
   ImageTextures& images_;
   TextTextures& texts_;
   ShapeTextures& shapes_;
+  std::set<SDL_Texture*> drawn_;  // image textures this frame has drawn so far
 };
 
 // Where DrawVisitor, from the same transform, would first draw each image file that reduces
