@@ -16,7 +16,9 @@ namespace platform {
 std::string shortestNumber(double value) {
   // The fewest significant digits that read back the same, then the shorter of the fixed and
   // the scientific spelling of them (fixed on a tie), as std::to_chars chooses.
-  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
+  if (!std::isfinite(value))
+    return std::signbit(value) ? (std::isnan(value) ? "-nan" : "-inf")
+                               : (std::isnan(value) ? "nan" : "inf");
   std::array<char, 40> scientific{};
   int digits = 1;
   for (; digits < 17; ++digits) {

@@ -22,6 +22,7 @@ TEST(NumberText, ShortestFormReadsBackTheSame) {
       {std::numeric_limits<double>::infinity(), "inf"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
       {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::shortestNumber(c.value), c.text) << c.text;
   for (const double v : {0.1 + 0.2, 1e300, 5e-324, 123456789.125}) {
