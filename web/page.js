@@ -23,10 +23,12 @@ var Module = {
     if (status !== 0 && !/[?&]script=/.test(window.location.search)) Module.onAbort();
   },
 };
-// The sound device's context, made at the page's first gesture (on the launch screen too),
-// in time for the sound that gesture plays: browsers let sound start only from one, and the
-// first context a browser makes starts its audio service, one of the page's longest calls
-// (about 55 ms), which the launch is not held up by. A scripted run plays no sound.
+// The sound device's context, made at the page's first press (on the launch screen too):
+// browsers let sound start only from a gesture, and the first context a browser makes starts
+// its audio service, one of the page's longest calls (about 55 ms), which the launch is not
+// held up by. A click or a key is a gesture, so that press's own sound is heard at once; a
+// touch is one only at its lift, so a first tap's click waits for it (web/pre.js resumes the
+// context then). A scripted run plays no sound.
 if (!/[?&]script=/.test(window.location.search)) {
   var makeSound = function () {
     ['pointerdown', 'touchstart', 'keydown', 'mousedown'].forEach(function (type) {
